@@ -1,0 +1,24 @@
+// The rule that turns a won game into weighted rows: the positions before the
+// moves, seen by the player to move, with the weight each move earned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace noughts {
+
+struct WeightedRow {
+  std::string board;   // nine characters of 'X', 'O', '#': the position before the move
+  char cell = 0;       // 'A'..'I', empty in board
+  int64_t weight = 0;  // positive for the winner's moves, negative for the loser's
+  bool operator==(const WeightedRow&) const = default;
+};
+
+// `cells`: the won game's cells in play order ("ADBEC"), 5 to 9 of them, the
+// last completing a line. `ownMark`: 'X' or 'O', the mark the rows are seen in.
+// Rows stand last move first; within a move the mover's view before the swapped one.
+std::vector<WeightedRow> ExpandWonGame(std::string_view cells, char ownMark);
+
+}  // namespace noughts

@@ -1,0 +1,100 @@
+#include "platform/platform.h"
+
+#include <chrono>
+#include <thread>
+
+namespace noughts {
+
+void Frontend::Sleep(double seconds, Platform& platform) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!platform.CloseRequested() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+Platform::Platform(Frontend& frontend, std::filesystem::path folder)
+    : frontend_(frontend), files_(std::move(folder)) {}
+
+void Platform::RequestClose() {
+  closeRequested_.store(true, std::memory_order_relaxed);
+  keys_.Wake();
+}
+
+void Platform::SetScreenMode() { screen_.Reset(); }
+
+void Platform::DelaySeconds(double seconds) {
+  frontend_.Sleep(seconds, *this);
+  EndOfStep();
+}
+
+Key Platform::NextKey() {
+  for (;;) {
+    EndOfStep();
+    if (auto key = keys_.TryPop()) return *key;
+    frontend_.WaitForKeys(*this);
+  }
+}
+
+void Platform::ReadAnswer(FieldKind kind, LineEditor& editor) {
+  (void)kind;
+  screen_.SetCursorVisible(true);
+  while (!editor.Feed(NextKey())) {
+  }
+  screen_.SetCursorVisible(false);
+}
+
+void Platform::ReadTypedLine(std::string& field) {
+  field.clear();
+  LineEditor editor(screen_, FieldKind::kText);
+  ReadAnswer(FieldKind::kText, editor);
+  field = editor.textValue();
+}
+
+void Platform::ReadTypedLine(int16_t& field) {
+  field = 0;
+  LineEditor editor(screen_, FieldKind::kInt16);
+  ReadAnswer(FieldKind::kInt16, editor);
+  field = static_cast<int16_t>(editor.integerValue());
+}
+
+void Platform::ReadTypedLine(int64_t& field) {
+  field = 0;
+  LineEditor editor(screen_, FieldKind::kInt64);
+  ReadAnswer(FieldKind::kInt64, editor);
+  field = editor.integerValue();
+}
+
+double Platform::SecondsSinceMidnight() {
+  return static_cast<double>(ClockValueFromMilliseconds(frontend_.MillisecondsSinceMidnight()));
+}
+
+int16_t Platform::DrawRandom(float k) {
+  float clock = static_cast<float>(SecondsSinceMidnight());
+  return DrawFromClock(random_, clock, k);
+}
+
+void Platform::ReportUnhandledError(int number, const std::string& message) {
+  std::string title = "Unhandled Error #" + std::to_string(number);
+  if (frontend_.AskUnhandledError(title, message) == ErrorChoice::kNo) throw ProgramStop{};
+}
+
+bool Platform::Check(const FileError& error) {
+  if (!error) return true;
+  ReportUnhandledError(error.number, error.message);
+  return false;
+}
+
+void Platform::EndProgram() {
+  files_.CloseAll();
+  screen_.PutAt(kScreenRows, 1, "Press any key to continue");
+  keys_.Clear();
+  NextKey();
+}
+
+void Platform::RestartProgram() {
+  screen_.Reset();
+  random_.Reset();
+  keys_.Clear();
+}
+
+}  // namespace noughts

@@ -1,0 +1,125 @@
+// The one interface between the game and whatever runs it. The game talks only
+// to Platform; a Frontend (terminal, window, test script) supplies the clock,
+// the waiting for keys, the error boxes and the window operations.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/key_ring.h"
+#include "platform/line_editor.h"
+#include "platform/random.h"
+#include "platform/sequential_files.h"
+#include "platform/text_screen.h"
+
+namespace noughts {
+
+// Thrown on the game thread to stop it for good: the window was closed, or the
+// user ended the program from an error box. Caught where the game thread starts.
+struct ProgramStop {};
+
+enum class ErrorChoice { kYes, kNo };
+
+class Platform;
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // Local time of day, 0 <= ms < 86400000.
+  virtual int64_t MillisecondsSinceMidnight() = 0;
+  // Called on the game thread when it needs a key and none is waiting. Returns
+  // once a key may be waiting in platform.keys() or a close was requested.
+  virtual void WaitForKeys(Platform& platform) = 0;
+  // A Yes/No box titled `title`. A close while it is shown answers kNo.
+  virtual ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) = 0;
+  // Shown just before the program ends on running out of memory.
+  virtual void ShowCriticalError(const std::string& title, const std::string& message) = 0;
+  virtual void HideGameWindow() {}
+  virtual void ShowGameWindow() {}
+  virtual void CenterGameWindow() {}
+  // A timed wait on the game thread; returns early when a close is requested.
+  virtual void Sleep(double seconds, Platform& platform);
+};
+
+class Platform {
+ public:
+  Platform(Frontend& frontend, std::filesystem::path folder);
+
+  Frontend& frontend() { return frontend_; }
+  TextScreen& screen() { return screen_; }
+  KeyRing& keys() { return keys_; }
+  RandomGenerator& random() { return random_; }
+  SequentialFiles& files() { return files_; }
+
+  // --- Window close. RequestClose may come from any thread; the game thread
+  // stops at the end of its current step (EndOfStep throws ProgramStop).
+  void RequestClose();
+  bool CloseRequested() const { return closeRequested_.load(std::memory_order_relaxed); }
+  void EndOfStep() {
+    if (CloseRequested() && deferDepth_ == 0) throw ProgramStop{};
+    if (stepBudget_ != 0 && --stepBudget_ == 0) RequestClose();
+  }
+  // Tests: a close is requested after `steps` further end-of-step checks.
+  void CloseAfterSteps(uint64_t steps) { stepBudget_ = steps; }
+
+  // While one lives, a close waits until it is gone: the steps in between are
+  // one unit (a game saved into both learning files).
+  class CloseDeferral {
+   public:
+    explicit CloseDeferral(Platform& platform) : platform_(platform) { ++platform_.deferDepth_; }
+    ~CloseDeferral() { --platform_.deferDepth_; }
+    CloseDeferral(const CloseDeferral&) = delete;
+    CloseDeferral& operator=(const CloseDeferral&) = delete;
+
+   private:
+    Platform& platform_;
+  };
+
+  // --- Screen and window.
+  void SetScreenMode();
+  void ClearScreen() { screen_.ClearScreen(); }
+  void HideGameWindow() { frontend_.HideGameWindow(); }
+  void ShowGameWindow() { frontend_.ShowGameWindow(); }
+  void CenterGameWindow() { frontend_.CenterGameWindow(); }
+  void DelaySeconds(double seconds);
+
+  // --- Keyboard: a question's answer read into a field of each kind.
+  void ReadTypedLine(std::string& field);
+  void ReadTypedLine(int16_t& field);
+  void ReadTypedLine(int64_t& field);
+  // The next key, waiting for it when none is buffered.
+  Key NextKey();
+
+  // --- Clock and random draw.
+  double SecondsSinceMidnight();
+  // A whole number 1..k after reseeding from the clock.
+  int16_t DrawRandom(float k);
+
+  // --- Errors. Returns normally for Yes; throws ProgramStop for No.
+  void ReportUnhandledError(int number, const std::string& message);
+  // Reports `error` when it is one; returns true when the operation succeeded.
+  bool Check(const FileError& error);
+
+  // --- End and restart.
+  // Closes every file, shows "Press any key to continue" on row 30 and waits
+  // for one key typed after it. The caller then ends the program (exit code 0).
+  void EndProgram();
+  // Screen, random generator and key buffer back to their start state.
+  void RestartProgram();
+
+ private:
+  void ReadAnswer(FieldKind kind, LineEditor& editor);
+
+  Frontend& frontend_;
+  TextScreen screen_;
+  KeyRing keys_;
+  RandomGenerator random_;
+  SequentialFiles files_;
+  std::atomic<bool> closeRequested_{false};
+  int deferDepth_ = 0;       // game thread only
+  uint64_t stepBudget_ = 0;  // game thread only; 0 = no scripted close
+};
+
+}  // namespace noughts

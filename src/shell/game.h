@@ -1,0 +1,55 @@
+// MainProgram and its phases, driven as a state machine: each phase runs to
+// its end and names the phase that follows, so no number of turns, games,
+// questions asked again or restarts grows the stack.
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace noughts {
+
+enum class Phase {
+  kStartUp,
+  kTitleScreen,
+  kAskGameCount,
+  kAskPlaySpeed,
+  kStartGame,
+  kEngineRoomMenu,
+  kAskOptions,
+  kAskFirstMover,
+  kDrawFirstMover,
+  kHumanXTurn,
+  kHumanOTurn,
+  kComputerXTurn,
+  kComputerOTurn,
+  kRandomOTurn,
+  kEndOfGame,
+  kSeriesSummary,
+  kEnded,  // EndProgram has run: the process ends with exit code 0
+};
+
+class Game {
+ public:
+  explicit Game(Platform& platform) : platform_(platform) {}
+
+  // Runs the phases from StartUp until the user quits. A window close or an
+  // error box answered No leaves by ProgramStop.
+  void MainProgram();
+  // Runs one phase and returns the one that follows.
+  Phase RunPhase(Phase phase);
+
+  GameState& state() { return state_; }
+  Platform& platform() { return platform_; }
+
+ private:
+  Platform& platform_;
+  GameState state_;
+};
+
+// Runs MainProgram on the calling thread (the program thread) to its end and
+// returns the process's exit code: 0 when the user quit, the window was closed
+// or an error box was answered No; 1 after a critical error. Every file is
+// closed on return.
+int RunProgram(Platform& platform);
+
+}  // namespace noughts
