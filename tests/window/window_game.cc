@@ -20,23 +20,23 @@ namespace {
 constexpr const char* kScreenFile = "shown-screen.txt";
 constexpr const char* kErrorFile = "stderr.txt";
 
-// This process's environment with DISPLAY replaced, and what the program
-// needs under the sanitizers: SDL and the X libraries keep memory to the end
-// that the leak checker would report, so it is off for the program only.
+// This process's environment with DISPLAY replaced, and under the sanitizers
+// the leak checker told to pass over what SDL and the libraries under it keep
+// to the end.
 std::vector<std::string> ProgramEnvironment(const std::string& display,
                                             const std::filesystem::path& screenFile) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view variable(*entry);
     if (variable.starts_with("DISPLAY=") || variable.starts_with("WAYLAND_DISPLAY=") ||
-        variable.starts_with("ASAN_OPTIONS=")) {
+        variable.starts_with("LSAN_OPTIONS=")) {
       continue;
     }
     environment.emplace_back(variable);
   }
   if (!display.empty()) environment.push_back("DISPLAY=" + display);
   environment.push_back("NOUGHTS_TEST_SCREEN_FILE=" + screenFile.string());
-  environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  environment.push_back("LSAN_OPTIONS=suppressions=" NOUGHTS_LSAN_SUPPRESSIONS);
   return environment;
 }
 
