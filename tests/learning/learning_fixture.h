@@ -2,6 +2,7 @@
 // the verbs the learning tests are written in.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <stdlib.h>
@@ -71,6 +72,20 @@ inline void PlayMoves(GameState& state, std::string_view cells, char first) {
     state.moveLetter = std::string(1, cell);
     mover = OtherMark(mover);
   }
+}
+
+// Swaps the open file under its descriptor for a folder, so that the next
+// read from the device fails as a broken disk would.
+inline void BreakOpenFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != file) continue;
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ::dup2(folderFd, std::stoi(entry.path().filename().string()));
+    ::close(folderFd);
+    return;
+  }
+  ADD_FAILURE() << "open file not found: " << file;
 }
 
 // Makes a file unwritable and unreadable for this thread, also when the tests

@@ -169,6 +169,10 @@ struct FieldCase {
   bool endAfter;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class FieldReadingTest : public SequentialFilesTest,
                          public ::testing::WithParamInterface<FieldCase> {};
 
@@ -246,24 +250,9 @@ TEST_F(SequentialFilesTest, AFieldLongerThanTheReadBufferReadsWhole) {
   EXPECT_EQ(ReadPlan("ttn"), (std::vector<std::string>{longField, longField, "7"}));
 }
 
-// Swaps the open file under the descriptor for a folder, so that the next
-// read from the device fails as a broken disk would.
-void BreakOpenFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code error;
-    if (std::filesystem::read_symlink(entry.path(), error) != file) continue;
-    int brokenFd = std::stoi(entry.path().filename().string());
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    ::dup2(folderFd, brokenFd);
-    ::close(folderFd);
-    return;
-  }
-  FAIL() << "open file not found";
-}
-
 TEST_F(SequentialFilesTest, ReadFailureIsReportedOnceThenTheFileReadsAsEnded) {
   OpenToRead("file", "a,b,c\r\n");
-  BreakOpenFile(PathOf("file"), folder_);
+  testing_support::BreakOpenFile(PathOf("file"), folder_);
   EXPECT_FALSE(files_.AtEndOfFile(kRead));  // the next read reports the failure
   std::string text = "stale";
   FileError error = files_.ReadTextField(kRead, text);
