@@ -146,6 +146,14 @@ TEST_F(LearnedWeightsTest, ScoresWrapAroundInsteadOfOverflowing) {
   EXPECT_EQ(AddOn("O########", kMarkX)[CellIndex('D')], kMax);
 }
 
+TEST_F(LearnedWeightsTest, AReadOnlyFileReadsAsUsual) {
+  WriteFile(kXStore, kWorkedExampleXStore);
+  testing_support::ScopedLockedFile locked(PathOf(kXStore), 0444);
+  EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({{'C', 6}}));
+  EXPECT_EQ(Count(kMarkX), 6);
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
+}
+
 TEST_F(LearnedWeightsTest, AFileThatCannotBeOpenedShowsOneBoxAndAddsNothing) {
   WriteFile(kXStore, kWorkedExampleXStore);
   testing_support::ScopedLockedFile locked(PathOf(kXStore), 0000);
