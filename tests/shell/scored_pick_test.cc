@@ -159,7 +159,9 @@ TEST_F(ScoredPickTest, ExtremeScoresNeitherHangNorOverflow) {
     std::string cell = Pick();
     ASSERT_EQ(cell.size(), 1u);
     EXPECT_EQ(state_.shownCells[CellIndex(cell[0])], ' ');
-    if (c.expected) EXPECT_EQ(cell, c.expected);
+    if (c.expected) {
+      EXPECT_EQ(cell, c.expected);
+    }
     EXPECT_EQ(state_.xScoreThreshold, c.threshold);
   }
 }
