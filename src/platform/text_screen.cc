@@ -3,8 +3,9 @@
 namespace noughts {
 
 std::string Int64ToText(int64_t value) {
-  std::string digits = std::to_string(value);
-  return value >= 0 ? " " + digits : digits;
+  std::string text = value >= 0 ? " " : "";
+  text += std::to_string(value);
+  return text;
 }
 
 std::string TrimLeadingBlanks(std::string_view text) {
@@ -102,7 +103,9 @@ std::string TextScreen::TabText(int64_t n) const {
   // A parked cursor stands on column 80 but its next character goes to a new row.
   int64_t c = column_;
   if (c <= n) return std::string(static_cast<size_t>(n - c), ' ');
-  return "\r" + std::string(static_cast<size_t>(n - 1), ' ');
+  std::string text(static_cast<size_t>(n), ' ');
+  text[0] = '\r';
+  return text;
 }
 
 void TextScreen::PrintLine(std::initializer_list<PrintItem> items, bool continued) {

@@ -7,8 +7,9 @@ void DrawBoard(const GameState& s, TextScreen& screen) {
   screen.PrintBlankLines(4);
   for (int row = 0; row < 3; ++row) {
     auto label = [&](int column) {
-      int cell = row * 3 + column;
-      return std::string("(") + CellLetterOf(cell) + ")= ";
+      std::string text = "(X)= ";
+      text[1] = CellLetterOf(row * 3 + column);
+      return text;
     };
     auto shown = [&](int column) { return std::string(1, s.shownCells[row * 3 + column]); };
     screen.PrintLine({Tab(20), Text(label(0)), Text(shown(0)), Tab(40), Text(label(1)),
