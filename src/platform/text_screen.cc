@@ -1,5 +1,7 @@
 #include "platform/text_screen.h"
 
+#include <algorithm>
+
 namespace noughts {
 
 std::string Int64ToText(int64_t value) {
@@ -53,10 +55,8 @@ void TextScreen::PutCharLocked(char c) {
 }
 
 void TextScreen::PrintStringLocked(std::string_view text, bool newLine) {
-  if (parked_) {
-    if (!text.empty()) NewLineLocked();
-    parked_ = false;  // an empty text with a new line only ends the park
-  }
+  // An empty text keeps the park; with a new line, that new line ends it below.
+  if (parked_ && !text.empty()) NewLineLocked();
   bool justWrapped = false;
   for (size_t i = 0; i < text.size(); ++i) {
     justWrapped = false;
@@ -146,11 +146,11 @@ void TextScreen::EraseCharacterAt(int row, int column) {
   ++version_;
 }
 
-void TextScreen::MoveCursor(int row, int column) {
+void TextScreen::MoveCursor(int row, int column, bool parked) {
   std::lock_guard lock(mutex_);
-  row_ = row;
-  column_ = column;
-  parked_ = false;
+  row_ = std::clamp(row, 1, kScreenRows);
+  column_ = std::clamp(column, 1, kScreenColumns);
+  parked_ = parked;
   ++version_;
 }
 
@@ -162,6 +162,7 @@ void TextScreen::SetCursorVisible(bool visible) {
 
 void TextScreen::PutAt(int row, int column, std::string_view text) {
   std::lock_guard lock(mutex_);
+  if (row < 1 || row > kScreenRows || column < 1) return;
   for (char c : text) {
     if (column > kScreenColumns) break;
     rows_[row - 1][column - 1] = c;

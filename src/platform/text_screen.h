@@ -62,7 +62,8 @@ class TextScreen {
 
   // Used by the line editor to take back its own echo.
   void EraseCharacterAt(int row, int column);
-  void MoveCursor(int row, int column);  // also ends a park
+  // Puts the cursor at row, column (clamped to the screen), parked or not.
+  void MoveCursor(int row, int column, bool parked = false);
   void SetCursorVisible(bool visible);
   // Writes a text at the start of a row without moving the cursor or scrolling
   // (the closing message on row 30).
