@@ -15,7 +15,9 @@ std::string TrimLeadingBlanks(std::string_view text) {
   return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-TextScreen::TextScreen() { Reset(); }
+TextScreen::TextScreen() {
+  Reset();
+}
 
 void TextScreen::Reset() {
   std::lock_guard lock(mutex_);
