@@ -9,21 +9,6 @@ namespace noughts {
 
 namespace {
 
-// The fields of one learning file and of the computer player who owns it.
-struct StoreFields {
-  std::string& name;
-  LearnRecord& record;
-  CellScores& cellScores;
-  const char* fileName;
-};
-
-StoreFields StoreOf(GameState& state, char ownMark) {
-  if (ownMark == kMarkX) {
-    return {state.xStoreName, state.xStoreRecord, state.xCellScores, kXStoreFileName};
-  }
-  return {state.oStoreName, state.oStoreRecord, state.oCellScores, kOStoreFileName};
-}
-
 // Closes the file number when the routine that opened it is left, also when
 // a window close stops the game in the middle of the file.
 class FileNumberCloser {
@@ -103,6 +88,10 @@ const std::string& WriterBoard(const GameState& state, const WriterRow& row, cha
   return fromKeyHistory ? state.keyHistory[afterMove] : state.swappedKeyHistory[afterMove];
 }
 
+void MarkAlreadyLearned(GameState& state) {
+  state.alreadyLearnedFlag.assign(1, 'N');
+}
+
 bool IsCellLetter(const std::string& cell) {
   return cell.size() == 1 && cell[0] >= 'A' && cell[0] <= 'I';
 }
@@ -117,18 +106,18 @@ void CheckGameAlreadyLearned(GameState& state, Platform& platform) {
   state.checkStoreName = kXStoreFileName;
   ReadEachRecord(platform, state.checkStoreName, state.xStoreRecord, state.readFinalKey,
                  [&](LearnRecordFieldsRead) {
-                   if (state.readFinalKey == state.boardKey) state.alreadyLearnedFlag = "N";
-                   if (state.readFinalKey == state.swappedBoardKey) state.alreadyLearnedFlag = "N";
+                   if (state.readFinalKey == state.boardKey) MarkAlreadyLearned(state);
+                   if (state.readFinalKey == state.swappedBoardKey) MarkAlreadyLearned(state);
                  });
 }
 
 void SaveWinToStore(GameState& state, Platform& platform, char winner, char ownMark) {
   if (state.alreadyLearnedFlag == "N") return;
-  StoreFields store = StoreOf(state, ownMark);
-  store.name = store.fileName;
+  PlayerFields store = FieldsOf(state, ownMark);
+  store.storeName = store.storeFileName;
   SequentialFiles& files = platform.files();
   // A failed open is reported; each record then fails in turn on the number.
-  platform.Check(files.Open(store.name, FileMode::kAppend, kAppendFileNumber));
+  platform.Check(files.Open(store.storeName, FileMode::kAppend, kAppendFileNumber));
   FileNumberCloser closer(files, kAppendFileNumber);
   state.recordCount = 1;
   for (const WriterRow& row : WriterRows(state.moveCount)) {
@@ -140,35 +129,29 @@ void SaveWinToStore(GameState& state, Platform& platform, char winner, char ownM
   }
 }
 
-void SaveWonGame(GameState& state, Platform& platform, char winner) {
-  Platform::CloseDeferral oneUnit(platform);
-  CheckGameAlreadyLearned(state, platform);
-  SaveWinToStore(state, platform, winner, kMarkX);
-  SaveWinToStore(state, platform, winner, kMarkO);
-}
-
 void AddLearnedWeights(GameState& state, Platform& platform, char ownMark) {
-  StoreFields store = StoreOf(state, ownMark);
-  store.name = store.fileName;
-  ReadEachRecord(platform, store.name, store.record, store.record.finalBoard,
+  PlayerFields player = FieldsOf(state, ownMark);
+  player.storeName = player.storeFileName;
+  ReadEachRecord(platform, player.storeName, player.storeRecord, player.storeRecord.finalBoard,
                  [&](LearnRecordFieldsRead fieldsRead) {
                    // A record cut short adds only when its weight was read.
-                   if (fieldsRead < kWeightRead || store.record.board != state.boardKey) return;
-                   if (!IsCellLetter(store.record.cell)) return;
-                   int64_t& score = store.cellScores[CellIndex(store.record.cell[0])];
-                   score = WrappingAdd(score, store.record.weight);
+                   if (fieldsRead < kWeightRead || player.storeRecord.board != state.boardKey)
+                     return;
+                   if (!IsCellLetter(player.storeRecord.cell)) return;
+                   int64_t& score = player.cellScores[CellIndex(player.storeRecord.cell[0])];
+                   score = WrappingAdd(score, player.storeRecord.weight);
                  });
 }
 
 void CountLearned(GameState& state, Platform& platform, char ownMark) {
-  StoreFields store = StoreOf(state, ownMark);
-  store.record = LearnRecord{};
+  PlayerFields player = FieldsOf(state, ownMark);
+  player.storeRecord = LearnRecord{};
   state.learnedTotal = 0;
-  store.name = store.fileName;
-  ReadEachRecord(platform, store.name, store.record, store.record.finalBoard,
+  player.storeName = player.storeFileName;
+  ReadEachRecord(platform, player.storeName, player.storeRecord, player.storeRecord.finalBoard,
                  [&](LearnRecordFieldsRead fieldsRead) {
                    if (fieldsRead < kWholeRecordRead) return;
-                   state.learnedTotal = WrappingAdd(state.learnedTotal, store.record.count);
+                   state.learnedTotal = WrappingAdd(state.learnedTotal, player.storeRecord.count);
                  });
 }
 

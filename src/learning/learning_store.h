@@ -21,6 +21,8 @@ void CheckGameAlreadyLearned(GameState& state, Platform& platform);
 // Appends the won game to the learning file of `ownMark`, seen in that mark,
 // unless alreadyLearnedFlag is "N". `winner` is the mark that won; the game is
 // read from moveCount, moveHistory, the key histories and finalBoardKey.
+// The end of a game runs the check and both writers under one
+// Platform::CloseDeferral, so that a close never leaves the game in one file.
 void SaveWinToStore(GameState& state, Platform& platform, char winner, char ownMark);
 inline void SaveXWinToStoreX(GameState& s, Platform& p) {
   SaveWinToStore(s, p, 'X', 'X');
@@ -34,11 +36,6 @@ inline void SaveOWinToStoreX(GameState& s, Platform& p) {
 inline void SaveOWinToStoreO(GameState& s, Platform& p) {
   SaveWinToStore(s, p, 'O', 'O');
 }
-
-// The check and the two writers for `winner`, as one unit: a window close
-// during them is honoured only after the second writer, so a game never ends
-// up in one learning file only.
-void SaveWonGame(GameState& state, Platform& platform, char winner);
 
 // Adds the weights of the records of the mark's learning file whose board is
 // boardKey to that computer player's cellScores.

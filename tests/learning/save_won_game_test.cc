@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "learning/expand_won_game.h"
 #include "learning/learn_record.h"
 #include "learning/learning_fixture.h"
 #include "learning/learning_store.h"
@@ -56,6 +57,15 @@ bool IsWholeRecord(const std::string& line) {
 
 char WinnerOf(std::string_view cells, char first) {
   return cells.size() % 2 == 1 ? first : OtherMark(first);
+}
+
+// The check and the two writers as the end of a game runs them: one unit
+// that a window close does not split.
+void SaveWonGame(GameState& state, Platform& platform, char winner) {
+  Platform::CloseDeferral oneUnit(platform);
+  CheckGameAlreadyLearned(state, platform);
+  SaveWinToStore(state, platform, winner, kMarkX);
+  SaveWinToStore(state, platform, winner, kMarkO);
 }
 
 class SaveWonGameTest : public testing_support::LearningFixture {
@@ -408,6 +418,30 @@ TEST_F(SaveWonGameTest, ACloseDuringASeriesOfSavesLeavesEveryGameInBothFilesOrNe
     EXPECT_EQ(xBlocks, BlocksOf(ReadBack(kOStore)));
     for (const auto& [finalBoard, records] : xBlocks) {
       EXPECT_TRUE(records == 6 || records == 5 || records == 9 || records == 7 || records == 12);
+    }
+  }
+}
+
+std::string ExpandedFile(std::string_view cells, char ownMark, const std::string& finalBoard) {
+  std::string bytes;
+  for (const WeightedRow& row : ExpandWonGame(cells, ownMark)) {
+    bytes += FormatLearnRecord({row.board, std::string(1, row.cell), row.weight, finalBoard, 1});
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+// The writers read the game from the board's histories, the rule from its
+// cells: for every won game they agree, whoever moved first.
+TEST_F(SaveWonGameTest, WritersAgreeWithTheExpansionOfEveryWonGame) {
+  for (const std::string& cells : AllWonGames()) {
+    for (char first : {kMarkX, kMarkO}) {
+      SCOPED_TRACE(cells + " first " + first);
+      std::filesystem::remove(PathOf(kXStore));
+      std::filesystem::remove(PathOf(kOStore));
+      PlayAndSave(cells, first);
+      ASSERT_EQ(ReadBack(kXStore), ExpandedFile(cells, kMarkX, state_.finalBoardKey));
+      ASSERT_EQ(ReadBack(kOStore), ExpandedFile(cells, kMarkO, state_.finalBoardKey));
     }
   }
 }
