@@ -452,6 +452,8 @@ TEST_F(SaveWonGameTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
   const std::vector<std::string>& games = AllWonGames();
   std::mt19937 random(7);
   for (int kill = 0; kill < 25; ++kill) {
+    int gameSaved[2];
+    ASSERT_EQ(::pipe(gameSaved), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -462,12 +464,19 @@ TEST_F(SaveWonGameTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
         const std::string& cells = games[i % games.size()];
         PlayMoves(state, cells, kMarkX);
         SaveWonGame(state, platform, WinnerOf(cells, kMarkX));
+        (void)!::write(gameSaved[1], "g", 1);
       }
     }
-    ::usleep(2000 + random() % 20000);
+    // However slow the machine, the kill comes after the first saved game,
+    // somewhere among the next ones.
+    char saved = 0;
+    ASSERT_EQ(::read(gameSaved[0], &saved, 1), 1);
+    ::usleep(random() % 10000);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(gameSaved[0]);
+    ::close(gameSaved[1]);
     ASSERT_TRUE(WIFSIGNALED(status));
   }
   for (const std::string& name : {kXStore, kOStore}) {
