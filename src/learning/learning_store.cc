@@ -23,11 +23,6 @@ class FileNumberCloser {
   int number_;
 };
 
-// Scores and counts wrap around as two's complement instead of overflowing.
-int64_t WrappingAdd(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-
 // Reads the file `name` from its start to its end, a record per step, calling
 // onRecord(fieldsRead) after each. A missing file is an empty store. A file
 // that fails to open, or whose reading fails on the device, is reported once
