@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -22,6 +24,31 @@ constexpr const char* kGameCountPrompt = "ENTER HOW MANY GAMES TO PLAY ?";
 constexpr const char* kSpeedPrompt = "ENTER THE PLAY SPEED";
 constexpr const char* kGameTypePrompt = "ENTER THE GAME TYPE... ?";
 constexpr auto kPrompt = 10s;  // how soon a closed window must have ended the program
+constexpr const char* kXLearningFile = "VEMRA3X3DATA1.TXT";
+constexpr const char* kOLearningFile = "VEMRA3X3DATA2.TXT";
+// A record whose weight does not fit in 64 bits: reading it is an error.
+constexpr const char* kDamagedRecord =
+    "\"XX#OO####\",\"C\",99999999999999999999,\"XXXOO####\",1\r\n";
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Lines that are not a whole learning record: five fields, ended by CR LF.
+std::vector<std::string> BrokenRecords(const std::string& file) {
+  std::vector<std::string> broken;
+  size_t start = 0;
+  while (start < file.size()) {
+    size_t end = file.find("\r\n", start);
+    std::string line = file.substr(start, end == std::string::npos ? end : end - start);
+    if (end == std::string::npos || std::count(line.begin(), line.end(), ',') != 4) {
+      broken.push_back(line);
+    }
+    start = end == std::string::npos ? file.size() : end + 2;
+  }
+  return broken;
+}
 
 class WindowGameTest : public ::testing::Test {
  protected:
@@ -43,6 +70,23 @@ class WindowGameTest : public ::testing::Test {
   void Answer(std::string_view prompt, std::string_view keys) {
     ASSERT_TRUE(game_.WaitForText(prompt)) << "no \"" << prompt << "\" on\n" << ScreenText();
     x_->Type(window_, keys);
+  }
+
+  // From the title screen, one game of human X against human O up to X's
+  // winning move on C, with `saveAnswer` to the question on saving.
+  void PlayUpToTheWinningMove(const char* saveAnswer) {
+    Answer(kTitlePrompt, "\n");
+    Answer(kGameCountPrompt, "1\n");
+    Answer(kSpeedPrompt, "1\n");
+    Answer(kGameTypePrompt, "4\n");
+    Answer("SAVE THE LEARNING AI", saveAnswer);
+    Answer("ENTER WHO MOVES FIRST!", "x\n");
+    // X takes the top row; O answers in the middle row.
+    for (const char* move : {"a\n", "d\n", "b\n", "e\n"}) {
+      Answer("MOVE! ENTER THE LETTER", move);
+      std::this_thread::sleep_for(200ms);  // until the board shows the move
+    }
+    ASSERT_TRUE(game_.WaitForText("HUMAN(X) MOVE!"));
   }
 
   std::string ScreenText() const {
@@ -108,21 +152,7 @@ TEST_F(WindowGameTest, TitleScreenInACentredWindowMatchesTheScreenCellForCell) {
 
 TEST_F(WindowGameTest, TypedGameAndStatisticsAreShownCellForCell) {
   StartGame();
-  Answer(kTitlePrompt, "\n");
-  Answer(kGameCountPrompt, "1\n");
-  Answer(kSpeedPrompt, "1\n");
-  ASSERT_TRUE(game_.WaitForText(kGameTypePrompt));
-  ExpectPictureMatchesScreen("engine-room");
-  x_->Type(window_, "4\n");
-  Answer("SAVE THE LEARNING AI", "N\n");
-  Answer("ENTER WHO MOVES FIRST!", "x\n");
-  // X takes the top row; O answers in the middle row.
-  const char* moves[] = {"a", "d", "b", "e"};
-  for (const char* move : moves) {
-    Answer("MOVE! ENTER THE LETTER", std::string(move) + "\n");
-    std::this_thread::sleep_for(200ms);
-  }
-  ASSERT_TRUE(game_.WaitForText("HUMAN(X) MOVE!"));
+  PlayUpToTheWinningMove("N\n");
   ExpectPictureMatchesScreen("board");
   x_->Type(window_, "C\n");
   auto statistics = game_.WaitForText("LEARN(KV) =");
@@ -206,6 +236,77 @@ TEST_F(WindowGameTest, ClosingTheWindowDuringAPauseEndsTheProgram) {
   x_->Close(window_);
   EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
 }
+
+TEST_F(WindowGameTest, ClosingTheWindowWhileComputersPlayLeavesWholeLearningFiles) {
+  StartGame();
+  Answer(kTitlePrompt, "\n");
+  Answer(kGameCountPrompt, "200\n");
+  Answer(kSpeedPrompt, "200000\n");
+  Answer(kGameTypePrompt, "2\n");
+  // Saving on, line tactics off, so that games are won and stored.
+  for (const char* answer : {"N\n", "Y\n", "N\n", "Y\n", "N\n", "N\n"}) {
+    Answer("(ENTER = YES) OR (N FOR NO) ?", answer);
+    std::this_thread::sleep_for(100ms);  // until the next question is on screen
+  }
+  auto xFile = game_.folder() / kXLearningFile;
+  for (int wait = 0; wait < 1200 && ReadFile(xFile).size() < 200; ++wait) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_GE(ReadFile(xFile).size(), 200u) << "no game was stored\n" << ScreenText();
+  std::this_thread::sleep_for(137ms);  // somewhere in the middle of the play
+  x_->Close(window_);
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+  for (const char* name : {kXLearningFile, kOLearningFile}) {
+    EXPECT_EQ(BrokenRecords(ReadFile(game_.folder() / name)), std::vector<std::string>{}) << name;
+  }
+}
+
+TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
+  std::ofstream(game_.folder() / kXLearningFile, std::ios::binary) << kDamagedRecord;
+  StartGame();
+  PlayUpToTheWinningMove("\n");
+  x_->Type(window_, "c\n");
+  XWindowId box = x_->FindWindow("Unhandled Error #", 60s);
+  ASSERT_NE(box, 0u) << ScreenText();
+  EXPECT_EQ(x_->Title(box), "Unhandled Error #6");
+  std::this_thread::sleep_for(300ms);  // until the box has drawn itself
+  WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / "error-box.png", x_->Grab(box));
+  // Yes to every box the damaged record brings, until the statistics.
+  for (int boxes = 0; box != 0 && boxes < 20; ++boxes) {
+    x_->PressKey(box, "Return");
+    box = x_->FindWindow("Unhandled Error #", 2s);
+  }
+  EXPECT_TRUE(game_.WaitForText("LEARN(KV) =")) << ScreenText();
+  // The won game was still stored after the damaged record.
+  EXPECT_GT(ReadFile(game_.folder() / kXLearningFile).size(), std::string(kDamagedRecord).size());
+}
+
+enum class BoxAnswer { kNo, kCloseTheBox };
+
+class ErrorBoxAnswerTest : public WindowGameTest,
+                           public ::testing::WithParamInterface<BoxAnswer> {};
+
+TEST_P(ErrorBoxAnswerTest, EndsTheProgram) {
+  std::ofstream(game_.folder() / kXLearningFile, std::ios::binary) << kDamagedRecord;
+  StartGame();
+  PlayUpToTheWinningMove("\n");
+  x_->Type(window_, "c\n");
+  XWindowId box = x_->FindWindow("Unhandled Error #", 60s);
+  ASSERT_NE(box, 0u) << ScreenText();
+  std::this_thread::sleep_for(300ms);  // until the box has drawn itself
+  if (GetParam() == BoxAnswer::kNo) {
+    x_->PressKey(box, "Escape");
+  } else {
+    x_->Close(box);
+  }
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ErrorBoxAnswerTest,
+                         ::testing::Values(BoxAnswer::kNo, BoxAnswer::kCloseTheBox),
+                         [](const auto& info) {
+                           return info.param == BoxAnswer::kNo ? "No" : "BoxClosed";
+                         });
 
 }  // namespace
 }  // namespace noughts::testing

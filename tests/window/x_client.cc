@@ -31,10 +31,14 @@ XClient::~XClient() {
 }
 
 std::string XClient::Title(XWindowId window) {
-  char* name = nullptr;
+  // Any encoding of the name will do (SDL's boxes use UTF8_STRING): the
+  // titles looked for are plain ASCII.
+  XTextProperty name{};
   std::string title;
-  if (XFetchName(display_, window, &name) && name != nullptr) title = name;
-  if (name != nullptr) XFree(name);
+  if (XGetWMName(display_, window, &name) && name.value != nullptr) {
+    title.assign(reinterpret_cast<const char*>(name.value), name.nitems);
+  }
+  if (name.value != nullptr) XFree(name.value);
   return title;
 }
 
