@@ -11,10 +11,10 @@ constexpr const char* kWindowTitle = "KORVALIN - noughts and crosses";
 
 std::unique_ptr<GameWindow> GameWindow::Create(std::string& error) {
   std::unique_ptr<GameWindow> window(new GameWindow);
+  // Placed in the corner: the game centres it when it starts up.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  window->window_ =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth,
-                       kFrameHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window->window_ = SDL_CreateWindow(kWindowTitle, 0, 0, kFrameWidth, kFrameHeight,
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window->window_ != nullptr) {
     SDL_SetWindowMinimumSize(window->window_, kFrameWidth, kFrameHeight);
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
