@@ -19,6 +19,8 @@ struct WeightedRow {
 // `cells`: the won game's cells in play order ("ADBEC"), 5 to 9 of them, the
 // last completing a line. `ownMark`: 'X' or 'O', the mark the rows are seen in.
 // Rows stand last move first; within a move the mover's view before the swapped one.
+// Cells that are not distinct letters 'A'..'I', more than nine cells, or an own
+// mark other than 'X' or 'O' give no rows.
 std::vector<WeightedRow> ExpandWonGame(std::string_view cells, char ownMark);
 
 }  // namespace noughts

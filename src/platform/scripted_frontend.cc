@@ -20,7 +20,9 @@ void ScriptedFrontend::WaitForKeys(Platform& platform) {
     platform.RequestClose();
     return;
   }
-  while (!script_.empty() && platform.keys().Push(script_.front())) script_.pop_front();
+  // One key at a time, as a user types when asked; keys typed ahead of a
+  // question are pushed into platform.keys() by the test itself.
+  if (platform.keys().Push(script_.front())) script_.pop_front();
 }
 
 ErrorChoice ScriptedFrontend::AskUnhandledError(const std::string& title,

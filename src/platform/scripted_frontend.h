@@ -1,7 +1,7 @@
 // A frontend driven by a script, for tests and benchmarks: keys come from a
-// queue, the clock stands where the test sets it, error boxes are answered
-// from a queue and logged. When the script runs out of keys while the game
-// waits for one, the window is closed, so a run always ends.
+// queue, one each time the game waits for a key, the clock stands where the test sets it, error
+// boxes are answered from a queue and logged. When the script runs out of keys while the game waits
+// for one, the window is closed, so a run always ends.
 #pragma once
 
 #include <cstdint>

@@ -42,7 +42,40 @@ class Game {
   Platform& platform() { return platform_; }
 
  private:
+  // Start-up, title and questions.
+  Phase StartUp();
+  Phase TitleScreen();
+  Phase AskGameCount();
+  Phase AskPlaySpeed();
+  Phase StartGame();
+  Phase EngineRoomMenu();
+  Phase AskOptions();
+  Phase AskFirstMover();
+  Phase DrawFirstMover();
+  // Turns.
+  Phase HumanTurn(char mark);
+  Phase ComputerTurn(char mark);
+  Phase RandomOTurn();
+  void FirstMovePick();
+  void SpeedDelay();
+  void PrintThinkingLine(const char* label);
+  // End of a game and of a series.
+  Phase EndOfGame();
+  Phase SeriesSummary();
+  void SaveWonGame(char winner);
+  void CountLearnedForSummary();
+
+  bool GameOver() const;
+  void DrawRandom(float k);
+  void Redraw();
+  void ApplyMove();
+  void Ask(const char* prompt, std::string& field);
+  template <typename Integer>
+  void AskNumber(const char* prompt, Integer& field);
+  Phase FirstMoverTurn(char mark) const;
+
   Platform& platform_;
+  TextScreen& screen_ = platform_.screen();
   GameState state_;
 };
 

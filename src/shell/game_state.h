@@ -18,9 +18,14 @@ inline constexpr int kLineCount = 8;
 
 // The eight lines of the board, cells 0..8 for A..I: rows, columns, diagonals.
 inline constexpr std::array<std::array<int, 3>, kLineCount> kBoardLines = {{
-    {0, 1, 2}, {3, 4, 5}, {6, 7, 8},  // A-B-C, D-E-F, G-H-I
-    {0, 3, 6}, {1, 4, 7}, {2, 5, 8},  // A-D-G, B-E-H, C-F-I
-    {0, 4, 8}, {2, 4, 6},             // A-E-I, C-E-G
+    {0, 1, 2},
+    {3, 4, 5},
+    {6, 7, 8},  // A-B-C, D-E-F, G-H-I
+    {0, 3, 6},
+    {1, 4, 7},
+    {2, 5, 8},  // A-D-G, B-E-H, C-F-I
+    {0, 4, 8},
+    {2, 4, 6},  // A-E-I, C-E-G
 }};
 
 inline constexpr const char* kXStoreFileName = "VEMRA3X3DATA1.TXT";
@@ -46,23 +51,23 @@ struct LearnRecord {
 
 struct GameState {
   // --- Options and series values: survive ResetGame, cleared only by a restart.
-  std::string useXAi;          // computer X runs its line tactics when "Y"
-  std::string useOAi;          // computer O runs its line tactics when "Y"
-  std::string useXLearning;    // computer X adds book and learned weights when "Y"
-  std::string useOLearning;    // computer O adds book and learned weights when "Y"
-  std::string saveXLearning;   // a win of X is stored when "Y"
-  std::string saveOLearning;   // a win of O is stored when "Y"
-  int16_t gameType = 0;        // 0 until the menu is answered, then 1..4
-  int64_t playSpeed = 0;       // counting passes of one pause
-  int64_t delayCounter = 0;    // loop counter of the pause
-  int64_t gamesLeft = 0;       // games still to play in the series
-  int64_t gamesPlayed = 0;     // games finished in the series
-  int64_t oWins = 0;           // series results
+  std::string useXAi;         // computer X runs its line tactics when "Y"
+  std::string useOAi;         // computer O runs its line tactics when "Y"
+  std::string useXLearning;   // computer X adds book and learned weights when "Y"
+  std::string useOLearning;   // computer O adds book and learned weights when "Y"
+  std::string saveXLearning;  // a win of X is stored when "Y"
+  std::string saveOLearning;  // a win of O is stored when "Y"
+  int16_t gameType = 0;       // 0 until the menu is answered, then 1..4
+  int64_t playSpeed = 0;      // counting passes of one pause
+  int64_t delayCounter = 0;   // loop counter of the pause
+  int64_t gamesLeft = 0;      // games still to play in the series
+  int64_t gamesPlayed = 0;    // games finished in the series
+  int64_t oWins = 0;          // series results
   int64_t xWins = 0;
   int64_t draws = 0;
-  std::string nextFirstMover;  // mark that moves first in the next game
-  std::string lastResult;      // "DRAW!", "(X)WIN!", "(O)WIN!" or ""
-  std::string lastMove;        // cell of the latest game's last move
+  std::string nextFirstMover;    // mark that moves first in the next game
+  std::string lastResult;        // "DRAW!", "(X)WIN!", "(O)WIN!" or ""
+  std::string lastMove;          // cell of the latest game's last move
   std::string firstMoverAnswer;  // line typed at the first-mover question
   std::string againAnswer;       // line typed at the end of a series
 
@@ -72,16 +77,16 @@ struct GameState {
   std::string otherMark;   // the mark opposite to moverMark
 
   // --- The board in its forms: cleared by ResetGame.
-  std::array<char, kCellCount> shownCells{};       // ' ' empty, 'X', 'O'
-  std::array<char, kCellCount> keyCells{};         // '#' empty, real marks
-  std::array<char, kCellCount> swappedKeyCells{};  // '#' empty, marks exchanged
-  std::string boardKey;         // keyCells joined A..I
-  std::string swappedBoardKey;  // swappedKeyCells joined A..I
-  std::string finalBoardKey;    // copy of boardKey taken at every move
-  int64_t moveCount = 0;        // moves made in the current game
-  std::array<std::string, 10> moveHistory;        // [2..9]: cell of that move
-  std::array<std::string, 10> keyHistory;         // [1..8]: boardKey after that move
-  std::array<std::string, 10> swappedKeyHistory;  // [1..8]: swappedBoardKey after that move
+  std::array<char, kCellCount> shownCells{};        // ' ' empty, 'X', 'O'
+  std::array<char, kCellCount> keyCells{};          // '#' empty, real marks
+  std::array<char, kCellCount> swappedKeyCells{};   // '#' empty, marks exchanged
+  std::string boardKey;                             // keyCells joined A..I
+  std::string swappedBoardKey;                      // swappedKeyCells joined A..I
+  std::string finalBoardKey;                        // copy of boardKey taken at every move
+  int64_t moveCount = 0;                            // moves made in the current game
+  std::array<std::string, 10> moveHistory;          // [2..9]: cell of that move
+  std::array<std::string, 10> keyHistory;           // [1..8]: boardKey after that move
+  std::array<std::string, 10> swappedKeyHistory;    // [1..8]: swappedBoardKey after that move
   std::array<std::string, kLineCount> lineStrings;  // each line's three shownCells
 
   // --- Judgement, tactics and who-just-moved flags (0 or 1): cleared by ResetGame.
@@ -136,8 +141,14 @@ struct PlayerFields {
 };
 PlayerFields FieldsOf(GameState& state, char mark);
 
-inline int CellIndex(char letter) { return letter - 'A'; }
-inline char CellLetterOf(int index) { return static_cast<char>('A' + index); }
-inline char OtherMark(char mark) { return mark == kMarkX ? kMarkO : kMarkX; }
+inline int CellIndex(char letter) {
+  return letter - 'A';
+}
+inline char CellLetterOf(int index) {
+  return static_cast<char>('A' + index);
+}
+inline char OtherMark(char mark) {
+  return mark == kMarkX ? kMarkO : kMarkX;
+}
 
 }  // namespace noughts

@@ -1,0 +1,181 @@
+#include "support/game_fixture.h"
+
+namespace noughts::testing {
+namespace {
+
+const char* const kXWinLine =
+    " (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS!";
+const char* const kOWinLine =
+    " (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS!";
+const char* const kDrawLine =
+    "....ITS A DRAW! ITS A DRAW! ITS A DRAW! ITS A DRAW! ITS A DRAW! ITS A DRAW!....";
+const char* const kFinalQuestion = "               PRESS (ENTER) FOR A NEW GAME OR (Q) TO QUIT! ?";
+
+class EndOfGameTest : public GameFixture {
+ protected:
+  // A human-vs-human series, X moving first, saving off.
+  void StartHumanSeries(int games) {
+    TypeSeriesStart(games);
+    Type("4");
+    Type("N");
+    Type("X");
+  }
+  void TypeMoves(std::initializer_list<const char*> moves) {
+    for (const char* move : moves) Type(move);
+  }
+};
+
+TEST_F(EndOfGameTest, ResultLinesStandOnRow22) {
+  struct Case {
+    std::initializer_list<const char*> moves;
+    const char* line;
+    const char* lastResult;
+  };
+  const Case cases[] = {
+      {{"A", "D", "B", "E", "C"}, kXWinLine, "(X)WIN!"},
+      {{"A", "D", "B", "E", "I", "F"}, kOWinLine, "(O)WIN!"},
+      {{"A", "B", "C", "E", "D", "F", "H", "G", "I"}, kDrawLine, "DRAW!"},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, folder_.path());
+    Game game(platform);
+    for (const char* line : {"", "1", "1", "4", "N", "X"}) frontend.Type(line);
+    for (const char* move : c.moves) frontend.Type(move);
+    EXPECT_THROW(game.MainProgram(), ProgramStop);
+    EXPECT_EQ(platform.screen().Row(22).substr(0, std::string(c.line).size()), c.line);
+    EXPECT_EQ(game.state().lastResult, c.lastResult);
+    EXPECT_EQ(platform.screen().Row(23), std::string(80, ' '));
+    EXPECT_EQ(platform.screen().Row(27).substr(0, 61), kFinalQuestion);
+  }
+}
+
+TEST_F(EndOfGameTest, NinthMoveCompletingALineCountsAsAWin) {
+  StartHumanSeries(1);
+  TypeMoves({"B", "D", "C", "F", "E", "G", "I", "H", "A"});
+  Run();
+  EXPECT_EQ(state().xWins, 1);
+  EXPECT_EQ(state().draws, 0);
+  EXPECT_EQ(state().boardFullFlag, 1);
+  EXPECT_EQ(TrimmedRow(22), kXWinLine);
+}
+
+TEST_F(EndOfGameTest, StatisticsOfThreeGames) {
+  StartHumanSeries(3);
+  TypeMoves({"A", "D", "B", "E", "C"});                      // X wins
+  TypeMoves({"A", "B", "C", "E", "D", "F", "H", "G", "I"});  // O opens: a draw
+  TypeMoves({"D", "A", "E", "B", "I", "C"});                 // X opens: O... no, X below
+  Run();
+  // The third game: X takes D, O A, X E, O B, X I, O C completes A-B-C for O.
+  EXPECT_EQ(TrimmedRow(24), "               WINS(O) = 1   WINS(X) = 1   DRAWS = 1   GAMES = 3");
+  EXPECT_EQ(TrimmedRow(25), "               LAST MOVE = (C)  LAST RESULT = (O)WIN!  LEARN(KV) = 0");
+  EXPECT_EQ(TrimmedRow(23), "");
+  EXPECT_EQ(TrimmedRow(26), "");
+  EXPECT_EQ(TrimmedRow(27), kFinalQuestion);
+  EXPECT_EQ(state().gamesLeft, 0);
+}
+
+TEST_F(EndOfGameTest, StatisticsColumnsAfterTwoWinsOfXAndADraw) {
+  StartHumanSeries(3);
+  TypeMoves({"A", "D", "B", "E", "C"});                      // X opens and wins
+  TypeMoves({"A", "B", "C", "E", "D", "F", "H", "G", "I"});  // O opens: a draw
+  TypeMoves({"A", "D", "B", "E", "C"});                      // X opens and wins at C
+  Run();
+  std::string first = Row(24);
+  EXPECT_EQ(first.substr(0, 24), "               WINS(O) =");
+  EXPECT_EQ(first.substr(24, 3), " 0 ");
+  EXPECT_EQ(first.substr(27, 11), "  WINS(X) =");
+  EXPECT_EQ(first.substr(38, 3), " 2 ");
+  EXPECT_EQ(first.substr(41, 9), "  DRAWS =");
+  EXPECT_EQ(first.substr(50, 3), " 1 ");
+  EXPECT_EQ(first.substr(53, 9), "  GAMES =");
+  EXPECT_EQ(first.substr(62, 3), " 3 ");
+  std::string second = Row(25);
+  EXPECT_EQ(second.substr(28, 1), "C");
+  EXPECT_EQ(second.substr(29, 17), ")  LAST RESULT = ");
+  EXPECT_EQ(second.substr(46, 7), "(X)WIN!");
+  EXPECT_EQ(second.substr(53, 13), "  LEARN(KV) =");
+  EXPECT_EQ(second.substr(66, 3), " 0 ");
+}
+
+TEST_F(EndOfGameTest, LongNumbersWrapItemsOntoTheNextRow) {
+  StartHumanSeries(1);
+  TypeMoves({"A", "D", "B", "E", "C"});
+  state().oWins = 0;
+  Run();
+  // Replay the summary with big counters: an item that does not fit starts a row.
+  state().oWins = 1234567890123456789;
+  state().xWins = 1234567890123456789;
+  platform_.screen().ClearScreen();
+  try {
+    game_.RunPhase(Phase::kSeriesSummary);
+  } catch (const ProgramStop&) {
+  }
+  EXPECT_EQ(TrimmedRow(2),
+            "               WINS(O) = 1234567890123456789   WINS(X) = 1234567890123456789");
+  EXPECT_EQ(TrimmedRow(3), "  DRAWS = 0   GAMES = 1");
+  EXPECT_EQ(Row(4).substr(0, 28), "               LAST MOVE = (");
+}
+
+TEST_F(EndOfGameTest, QuitEndsWithPressAnyKeyOnRow30) {
+  for (const char* quit : {"Q", "q"}) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, folder_.path());
+    Game game(platform);
+    for (const char* line : {"", "1", "1", "4", "N", "X", "A", "D", "B", "E", "C", quit}) {
+      frontend.Type(line);
+    }
+    frontend.Press("z");  // the key that ends the program
+    game.MainProgram();   // returns: the program ends normally
+    EXPECT_EQ(platform.screen().Row(30).substr(0, 26), "Press any key to continue ");
+    EXPECT_EQ(frontend.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(EndOfGameTest, AnyOtherAnswerRestartsWithEverythingCleared) {
+  for (const char* again : {"", "QUIT", "N", "y"}) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, folder_.path());
+    Game game(platform);
+    for (const char* line : {"", "1", "1", "4", "N", "X", "A", "D", "B", "E", "C", again}) {
+      frontend.Type(line);
+    }
+    EXPECT_THROW(game.MainProgram(), ProgramStop);  // keys run out at the new title screen
+    EXPECT_EQ(platform.screen().Row(25).substr(0, 35), " PRESS (ENTER) TO START PROGRAM! ? ");
+    const GameState& s = game.state();
+    EXPECT_EQ(s.xWins + s.oWins + s.draws + s.gamesPlayed + s.gamesLeft, 0) << again;
+    EXPECT_EQ(s.gameType, 0);
+    EXPECT_EQ(s.saveXLearning, "");
+    EXPECT_EQ(s.lastResult, "");
+    EXPECT_EQ(s.againAnswer, "");
+    EXPECT_EQ(platform.random().seed(), RandomGenerator::kStartSeed);
+  }
+}
+
+TEST_F(EndOfGameTest, RestartedSeriesShowsNoLastResult) {
+  StartHumanSeries(1);
+  TypeMoves({"A", "D", "B", "E", "C"});
+  Type("");  // a new series
+  TypeSeriesStart(1);
+  Type("1");
+  for (const char* answer : {"N", "N", "N"}) Type(answer);
+  Type("X");
+  Run();
+  // The new series' first game: computer X opened, the human is asked.
+  EXPECT_EQ(state().gamesPlayed, 0);
+  EXPECT_EQ(state().lastResult, "");
+  EXPECT_EQ(TrimmedRow(22), " HUMAN(O) MOVE! ENTER THE LETTER (A - I) FOR YOUR MOVE!  ?");
+}
+
+TEST_F(EndOfGameTest, LongComputerSeriesAddsUp) {
+  TypeSeriesStart(300);
+  Type("2");
+  for (const char* answer : {"Y", "N", "Y", "N", "Y", "Y"}) Type(answer);
+  Run();
+  EXPECT_EQ(state().gamesPlayed, 300);
+  EXPECT_EQ(state().xWins + state().oWins + state().draws, 300);
+  EXPECT_EQ(TrimmedRow(27), kFinalQuestion);
+}
+
+}  // namespace
+}  // namespace noughts::testing

@@ -1,0 +1,81 @@
+// A whole game driven through the scripted platform: keys from a script, a
+// fixed clock, a temporary folder for the learning files, the screen read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/scripted_frontend.h"
+#include "shell/game.h"
+
+namespace noughts::testing {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "noughts-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class GameFixture : public ::testing::Test {
+ protected:
+  // Queues a typed line (its characters, then Enter).
+  void Type(const std::string& line) { frontend_.Type(line); }
+  // Runs the program until the script of keys is used up (the window then
+  // closes) or the user quits.
+  void Run() {
+    try {
+      game_.MainProgram();
+      ended_ = true;
+    } catch (const ProgramStop&) {
+    }
+  }
+  // Title, game count, play speed: the usual way into the engine room.
+  void TypeSeriesStart(int games, int speed = 1) {
+    Type("");
+    Type(std::to_string(games));
+    Type(std::to_string(speed));
+  }
+
+  std::string Row(int row) { return platform_.screen().Row(row); }
+  // The row without its trailing blanks.
+  std::string TrimmedRow(int row) {
+    std::string text = Row(row);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  std::string Screen() {
+    std::ostringstream out;
+    for (int row = 1; row <= kScreenRows; ++row) out << TrimmedRow(row) << "\n";
+    return out.str();
+  }
+  std::string LearningFile(int number) {
+    std::ifstream in(folder_.path() / (number == 1 ? kXStoreFileName : kOStoreFileName),
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  GameState& state() { return game_.state(); }
+  bool ended() const { return ended_; }
+
+  TempFolder folder_;
+  ScriptedFrontend frontend_;
+  Platform platform_{frontend_, folder_.path()};
+  Game game_{platform_};
+  bool ended_ = false;
+};
+
+}  // namespace noughts::testing
