@@ -12,7 +12,7 @@ namespace {
 
 constexpr short kWhiteOnBlack = 1;
 constexpr auto kBlinkPhase = std::chrono::milliseconds(530);
-constexpr const char* kQuestionFooter = "Continue?   Y or Enter = Yes    N or Esc = No";
+constexpr const char* kQuestionFooter = "Continue? Press Y or Enter for Yes, N or Esc for No.";
 constexpr const char* kNoticeFooter = "Press any key to end the program.";
 
 short ColourPair() {
