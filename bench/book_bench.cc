@@ -29,4 +29,3 @@ BENCHMARK(BM_BuildGameBook);
 }  // namespace
 }  // namespace noughts
 
-BENCHMARK_MAIN();

@@ -15,12 +15,14 @@ namespace noughts {
 enum class FieldKind { kText, kInt16, kInt64 };
 
 inline constexpr size_t kMaxAnswerLength = 255;
+inline constexpr size_t kTabWidth = 8;
 
 // Whether `answer`, as typed so far, is allowed in a field of `kind`.
 bool IsValidAnswer(std::string_view answer, FieldKind kind);
 // The value a valid text answer gives (the quotes of a quoted answer dropped).
 std::string TextValueOf(std::string_view answer);
-// The value a valid integer answer gives ("" and "-" give 0).
+// The value a valid integer answer gives ("", "-", "&" and "&H" give 0); 0 for
+// an answer that is not valid.
 int64_t IntegerValueOf(std::string_view answer, FieldKind kind);
 
 class LineEditor {
@@ -36,21 +38,26 @@ class LineEditor {
   int64_t integerValue() const { return IntegerValueOf(answer_, kind_); }
 
  private:
+  // Where one echoed character went and where the cursor stood before it.
+  // Lines count from the top of the screen as it was at the last reset
+  // (screen row + scroll count), so a scroll since does not lose them.
   struct Echo {
-    int row;
+    int64_t line;
     int column;
-    uint64_t scrolls;  // screen scroll count when the character was placed
-    int cursorRowBefore;
-    int cursorColumnBefore;
+    int64_t lineBefore;
+    int columnBefore;
     bool parkedBefore;
   };
-  void AddCharacter(char c);
+  bool AddCharacter(char c);
+  void AddTabBlanks();
   void RemoveLastCharacter();
+  int64_t LineOfRow(int row) const;
+  int RowOfLine(int64_t line) const;
 
   TextScreen& screen_;
   FieldKind kind_;
   std::string answer_;
-  std::vector<Echo> echoes_;
+  std::vector<Echo> echoes_;  // one per character of answer_
 };
 
 }  // namespace noughts

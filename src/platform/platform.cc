@@ -20,7 +20,9 @@ void Platform::RequestClose() {
   keys_.Wake();
 }
 
-void Platform::SetScreenMode() { screen_.Reset(); }
+void Platform::SetScreenMode() {
+  screen_.Reset();
+}
 
 void Platform::DelaySeconds(double seconds) {
   frontend_.Sleep(seconds, *this);

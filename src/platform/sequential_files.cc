@@ -5,11 +5,17 @@ namespace noughts {
 
 struct SequentialFiles::OpenFile {};
 
-FileError MakeFileError(int number) { return {number, "Error"}; }
+FileError MakeFileError(int number) {
+  return {number, "Error"};
+}
 
 SequentialFiles::SequentialFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
-SequentialFiles::~SequentialFiles() { CloseAll(); }
-bool SequentialFiles::FileExists(const std::string&) const { return false; }
+SequentialFiles::~SequentialFiles() {
+  CloseAll();
+}
+bool SequentialFiles::FileExists(const std::string&) const {
+  return false;
+}
 FileError SequentialFiles::Open(const std::string&, FileMode, int) {
   return MakeFileError(kErrPathAccess);
 }
@@ -22,7 +28,9 @@ FileError SequentialFiles::ReadTextField(int, std::string&) {
 FileError SequentialFiles::ReadNumberField(int, int64_t&) {
   return MakeFileError(kErrBadFileNumber);
 }
-bool SequentialFiles::AtEndOfFile(int) { return true; }
+bool SequentialFiles::AtEndOfFile(int) {
+  return true;
+}
 void SequentialFiles::Close(int) {}
 void SequentialFiles::CloseAll() {}
 

@@ -1,10 +1,13 @@
 #include "platform/text_screen.h"
 
+#include <algorithm>
+
 namespace noughts {
 
 std::string Int64ToText(int64_t value) {
-  std::string digits = std::to_string(value);
-  return value >= 0 ? " " + digits : digits;
+  std::string text = value >= 0 ? " " : "";
+  text += std::to_string(value);
+  return text;
 }
 
 std::string TrimLeadingBlanks(std::string_view text) {
@@ -12,7 +15,9 @@ std::string TrimLeadingBlanks(std::string_view text) {
   return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-TextScreen::TextScreen() { Reset(); }
+TextScreen::TextScreen() {
+  Reset();
+}
 
 void TextScreen::Reset() {
   std::lock_guard lock(mutex_);
@@ -52,10 +57,8 @@ void TextScreen::PutCharLocked(char c) {
 }
 
 void TextScreen::PrintStringLocked(std::string_view text, bool newLine) {
-  if (parked_) {
-    if (!text.empty()) NewLineLocked();
-    parked_ = false;  // an empty text with a new line only ends the park
-  }
+  // An empty text keeps the park; with a new line, that new line ends it below.
+  if (parked_ && !text.empty()) NewLineLocked();
   bool justWrapped = false;
   for (size_t i = 0; i < text.size(); ++i) {
     justWrapped = false;
@@ -102,7 +105,9 @@ std::string TextScreen::TabText(int64_t n) const {
   // A parked cursor stands on column 80 but its next character goes to a new row.
   int64_t c = column_;
   if (c <= n) return std::string(static_cast<size_t>(n - c), ' ');
-  return "\r" + std::string(static_cast<size_t>(n - 1), ' ');
+  std::string text(static_cast<size_t>(n), ' ');
+  text[0] = '\r';
+  return text;
 }
 
 void TextScreen::PrintLine(std::initializer_list<PrintItem> items, bool continued) {
@@ -143,11 +148,11 @@ void TextScreen::EraseCharacterAt(int row, int column) {
   ++version_;
 }
 
-void TextScreen::MoveCursor(int row, int column) {
+void TextScreen::MoveCursor(int row, int column, bool parked) {
   std::lock_guard lock(mutex_);
-  row_ = row;
-  column_ = column;
-  parked_ = false;
+  row_ = std::clamp(row, 1, kScreenRows);
+  column_ = std::clamp(column, 1, kScreenColumns);
+  parked_ = parked;
   ++version_;
 }
 
@@ -159,6 +164,7 @@ void TextScreen::SetCursorVisible(bool visible) {
 
 void TextScreen::PutAt(int row, int column, std::string_view text) {
   std::lock_guard lock(mutex_);
+  if (row < 1 || row > kScreenRows || column < 1) return;
   for (char c : text) {
     if (column > kScreenColumns) break;
     rows_[row - 1][column - 1] = c;

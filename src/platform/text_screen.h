@@ -27,9 +27,15 @@ struct PrintItem {
   std::string text;   // kText
   int64_t value = 0;  // kTab: the column; kNumber: the number
 };
-inline PrintItem Text(std::string text) { return {PrintItem::Kind::kText, std::move(text), 0}; }
-inline PrintItem Tab(int64_t column) { return {PrintItem::Kind::kTab, {}, column}; }
-inline PrintItem Number(int64_t value) { return {PrintItem::Kind::kNumber, {}, value}; }
+inline PrintItem Text(std::string text) {
+  return {PrintItem::Kind::kText, std::move(text), 0};
+}
+inline PrintItem Tab(int64_t column) {
+  return {PrintItem::Kind::kTab, {}, column};
+}
+inline PrintItem Number(int64_t value) {
+  return {PrintItem::Kind::kNumber, {}, value};
+}
 
 struct ScreenSnapshot {
   std::array<std::string, kScreenRows> rows;  // each exactly 80 bytes
@@ -62,7 +68,8 @@ class TextScreen {
 
   // Used by the line editor to take back its own echo.
   void EraseCharacterAt(int row, int column);
-  void MoveCursor(int row, int column);  // also ends a park
+  // Puts the cursor at row, column (clamped to the screen), parked or not.
+  void MoveCursor(int row, int column, bool parked = false);
   void SetCursorVisible(bool visible);
   // Writes a text at the start of a row without moving the cursor or scrolling
   // (the closing message on row 30).
@@ -71,7 +78,7 @@ class TextScreen {
   int CursorRow() const;
   int CursorColumn() const;
   bool Parked() const;
-  uint64_t ScrollCount() const;  // new lines taken on row 29 since the last reset
+  uint64_t ScrollCount() const;    // new lines taken on row 29 since the last reset
   std::string Row(int row) const;  // 80 characters
   ScreenSnapshot Snapshot() const;
 

@@ -7,8 +7,9 @@ void DrawBoard(const GameState& s, TextScreen& screen) {
   screen.PrintBlankLines(4);
   for (int row = 0; row < 3; ++row) {
     auto label = [&](int column) {
-      int cell = row * 3 + column;
-      return std::string("(") + CellLetterOf(cell) + ")= ";
+      std::string text = "(X)= ";
+      text[1] = CellLetterOf(row * 3 + column);
+      return text;
     };
     auto shown = [&](int column) { return std::string(1, s.shownCells[row * 3 + column]); };
     screen.PrintLine({Tab(20), Text(label(0)), Text(shown(0)), Tab(40), Text(label(1)),
@@ -59,29 +60,23 @@ void Judge(GameState& s) {
   if (s.moveCount > 8) s.boardFullFlag = 1;
 }
 
+// The who-just-moved flag of each game type's X and O player.
+struct MovedFlags {
+  int16_t GameState::*x;
+  int16_t GameState::*o;
+};
+constexpr MovedFlags kMovedFlags[] = {
+    {&GameState::computerXMovedFlag, &GameState::humanOMovedFlag},     // human vs computer
+    {&GameState::computerXMovedFlag, &GameState::computerOMovedFlag},  // computer vs computer
+    {&GameState::computerXMovedFlag, &GameState::randomOMovedFlag},    // random vs computer
+    {&GameState::humanXMovedFlag, &GameState::humanOMovedFlag},        // human vs human
+};
+
 void SetMovedFlag(GameState& s) {
-  bool x = s.moverMark == "X";
-  bool o = s.moverMark == "O";
-  switch (s.gameType) {
-    case kHumanVsComputer:
-      if (x) s.computerXMovedFlag = 1;
-      if (o) s.humanOMovedFlag = 1;
-      break;
-    case kComputerVsComputer:
-      if (x) s.computerXMovedFlag = 1;
-      if (o) s.computerOMovedFlag = 1;
-      break;
-    case kRandomVsComputer:
-      if (x) s.computerXMovedFlag = 1;
-      if (o) s.randomOMovedFlag = 1;
-      break;
-    case kHumanVsHuman:
-      if (x) s.humanXMovedFlag = 1;
-      if (o) s.humanOMovedFlag = 1;
-      break;
-    default:
-      break;
-  }
+  if (s.gameType < kHumanVsComputer || s.gameType > kHumanVsHuman) return;
+  const MovedFlags& flags = kMovedFlags[s.gameType - 1];
+  if (s.moverMark == "X") s.*flags.x = 1;
+  if (s.moverMark == "O") s.*flags.o = 1;
 }
 
 }  // namespace

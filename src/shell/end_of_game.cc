@@ -5,23 +5,30 @@
 
 namespace noughts {
 
+namespace {
+
+// Eight groups of " (X) WINS!" for the winner's mark.
+std::string WinLine(char winner) {
+  std::string group = " (X) WINS!";
+  group[2] = winner;
+  std::string line;
+  for (int i = 0; i < 8; ++i) line += group;
+  return line;
+}
+
+}  // namespace
+
 Phase Game::EndOfGame() {
   --state_.gamesLeft;
   state_.lastMove = state_.moveLetter;
-  if (state_.xWonFlag == 1) {
-    state_.lastResult = "(X)WIN!";
-    ++state_.xWins;
-    screen_.PrintLine(
-        {Text(" (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS! (X) WINS!")});
+  // A ninth move completing a line is a win: the full-board flag is not read.
+  char winner = state_.xWonFlag == 1 ? kMarkX : state_.oWonFlag == 1 ? kMarkO : 0;
+  if (winner != 0) {
+    state_.lastResult = winner == kMarkX ? "(X)WIN!" : "(O)WIN!";
+    ++(winner == kMarkX ? state_.xWins : state_.oWins);
+    screen_.PrintLine({Text(WinLine(winner))});
     SpeedDelay();
-    SaveWonGame(kMarkX);
-  } else if (state_.oWonFlag == 1) {
-    state_.lastResult = "(O)WIN!";
-    ++state_.oWins;
-    screen_.PrintLine(
-        {Text(" (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS!")});
-    SpeedDelay();
-    SaveWonGame(kMarkO);
+    SaveWonGame(winner);
   } else {
     state_.lastResult = "DRAW!";
     ++state_.draws;

@@ -131,17 +131,6 @@ void Game::Redraw() {
   ApplyMove();
 }
 
-void Game::Ask(const char* prompt, std::string& field) {
-  screen_.PrintPrompt(prompt);
-  platform_.ReadTypedLine(field);
-}
-
-template <typename Integer>
-void Game::AskNumber(const char* prompt, Integer& field) {
-  screen_.PrintPrompt(prompt);
-  platform_.ReadTypedLine(field);
-}
-
 // The turn that opens a game when `mark` moves first.
 Phase Game::FirstMoverTurn(char mark) const {
   if (mark == kMarkX) {
@@ -194,7 +183,7 @@ Phase Game::AskGameCount() {
   do {
     platform_.ClearScreen();
     screen_.PrintBlankLines(2);
-    AskNumber(" ENTER HOW MANY GAMES TO PLAY ", state_.gamesLeft);
+    Ask(" ENTER HOW MANY GAMES TO PLAY ", state_.gamesLeft);
     platform_.EndOfStep();
   } while (state_.gamesLeft <= 0);
   return Phase::kAskPlaySpeed;
@@ -204,7 +193,7 @@ Phase Game::AskPlaySpeed() {
   do {
     platform_.ClearScreen();
     screen_.PrintBlankLines(2);
-    AskNumber(" ENTER THE PLAY SPEED (ENTER) = DEFAULT 123456789 ", state_.playSpeed);
+    Ask(" ENTER THE PLAY SPEED (ENTER) = DEFAULT 123456789 ", state_.playSpeed);
     if (state_.playSpeed == 0) state_.playSpeed = 123456789;
     platform_.EndOfStep();
   } while (state_.playSpeed <= 0);
@@ -235,7 +224,7 @@ Phase Game::EngineRoomMenu() {
     screen_.PrintBlankLines(2);
     screen_.PrintLine({Text(kHashRow)});
     screen_.PrintBlankLines(1);
-    AskNumber("                          ENTER THE GAME TYPE... ", state_.gameType);
+    Ask("                          ENTER THE GAME TYPE... ", state_.gameType);
     if (state_.gameType >= 1 && state_.gameType <= 4) return Phase::kAskOptions;
     platform_.EndOfStep();
   }

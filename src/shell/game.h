@@ -69,9 +69,12 @@ class Game {
   void DrawRandom(float k);
   void Redraw();
   void ApplyMove();
-  void Ask(const char* prompt, std::string& field);
-  template <typename Integer>
-  void AskNumber(const char* prompt, Integer& field);
+  // A question: its prompt and "? ", then the typed answer into `field`.
+  template <typename Field>
+  void Ask(const char* prompt, Field& field) {
+    screen_.PrintPrompt(prompt);
+    platform_.ReadTypedLine(field);
+  }
   Phase FirstMoverTurn(char mark) const;
 
   Platform& platform_;

@@ -21,11 +21,6 @@ class BookReplayTest : public testing::GameFixture {
     state().useXLearning = state().useOLearning = "Y";
     state().saveXLearning = state().saveOLearning = "N";
   }
-  void Place(char mark, char cell) {
-    state().moverMark = std::string(1, mark);
-    state().moveLetter = std::string(1, cell);
-    ApplyMove(state(), platform_.screen());
-  }
   // Runs the computer player's turn and returns the cell it took.
   char ComputerMove(Phase turn) {
     std::string before = state().boardKey;

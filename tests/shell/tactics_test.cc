@@ -22,6 +22,8 @@ struct TacticsCase {
   int block;
 };
 
+void PrintTo(const TacticsCase& c, std::ostream* out) { *out << c.name << " \"" << c.board << '"'; }
+
 class TacticsTest : public ::testing::TestWithParam<TacticsCase> {};
 
 TEST_P(TacticsTest, FindsTheCellOfTheLastPassingTest) {

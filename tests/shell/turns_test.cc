@@ -21,11 +21,6 @@ class TurnsTest : public GameFixture {
     state().useXLearning = state().useOLearning = useLearning;
     state().saveXLearning = state().saveOLearning = "N";
   }
-  void Place(char mark, char cell) {
-    state().moverMark = std::string(1, mark);
-    state().moveLetter = std::string(1, cell);
-    ApplyMove(state(), platform_.screen());
-  }
   // Runs one phase, catching the close that ends a script of keys.
   Phase RunTurn(Phase phase) {
     try {

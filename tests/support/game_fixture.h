@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/scripted_frontend.h"
+#include "shell/board.h"
 #include "shell/game.h"
 
 namespace noughts::testing {
@@ -50,6 +51,13 @@ class GameFixture : public ::testing::Test {
     Type("");
     Type(std::to_string(games));
     Type(std::to_string(speed));
+  }
+
+  // Puts `mark` on `cell` as a move of the current game, without a turn.
+  void Place(char mark, char cell) {
+    state().moverMark = std::string(1, mark);
+    state().moveLetter = std::string(1, cell);
+    ApplyMove(state(), platform_.screen());
   }
 
   std::string Row(int row) { return platform_.screen().Row(row); }
