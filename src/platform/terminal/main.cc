@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/terminal/terminal_frontend.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/ui_loop.h"
+#include "platform/ui_thread_frontend.h"
 #include "shell/game.h"
 
 namespace noughts {
@@ -31,7 +31,7 @@ bool ChangeToProgramFolder(const char* argv0, std::string& error) {
   return !failure;
 }
 
-std::thread StartProgramThread(Platform& platform, TerminalFrontend& frontend, int& exitCode) {
+std::thread StartProgramThread(Platform& platform, UiThreadFrontend& frontend, int& exitCode) {
   TerminalSession::SignalsBlockedForNewThreads blocked;
   std::thread thread([&platform, &frontend, &exitCode] {
     exitCode = RunProgram(platform);
@@ -51,7 +51,7 @@ int Run(const char* argv0) {
     std::fprintf(stderr, "noughts: %s\n", error.c_str());
     return 1;
   }
-  TerminalFrontend frontend;
+  UiThreadFrontend frontend;
   Platform platform(frontend, ".");
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(error);
   if (!session) {

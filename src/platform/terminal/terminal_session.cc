@@ -125,6 +125,10 @@ void TerminalSession::Suspend() {
   CatchSignal(SIGTSTP);
 }
 
+void TerminalSession::Resume() {
+  reset_prog_mode();
+}
+
 TerminalSession::SignalsBlockedForNewThreads::SignalsBlockedForNewThreads() {
   sigset_t blocked;
   sigemptyset(&blocked);

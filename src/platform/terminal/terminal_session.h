@@ -30,6 +30,9 @@ class TerminalSession {
   // Ctrl+Z: gives the terminal back and stops the process; once it is
   // continued the next refresh takes the terminal again.
   void Suspend();
+  // After any stop: the terminal's settings as the game needs them again, in
+  // case the shell changed them meanwhile.
+  void Resume();
 
   // While one lives, threads started get the terminal's signals blocked, so
   // that every such signal reaches the UI thread.

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/terminal/terminal_frontend.h"
 #include "platform/text_screen.h"
+#include "platform/ui_thread_frontend.h"
 
 namespace noughts {
 

@@ -21,12 +21,12 @@ constexpr int kFrameMs = 33;
 
 class UiLoop {
  public:
-  UiLoop(TerminalSession& session, TerminalFrontend& frontend, Platform& platform)
+  UiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform)
       : session_(session), frontend_(frontend), platform_(platform) {}
 
   void Run() {
     for (;;) {
-      TerminalFrontend::Status status = frontend_.CurrentStatus();
+      UiThreadFrontend::Status status = frontend_.CurrentStatus();
       if (status.programEnded) return;
       auto now = TerminalView::Clock::now();
       view_.Show(platform_.screen().Snapshot(), status.box, now);
@@ -62,6 +62,7 @@ class UiLoop {
           view_.Invalidate();
           break;
         case SIGCONT:
+          session_.Resume();
           view_.Invalidate();
           break;
         default:
@@ -82,7 +83,7 @@ class UiLoop {
   }
 
   TerminalSession& session_;
-  TerminalFrontend& frontend_;
+  UiThreadFrontend& frontend_;
   Platform& platform_;
   TerminalView view_;
   bool inputGone_ = false;
@@ -90,7 +91,7 @@ class UiLoop {
 
 }  // namespace
 
-void RunUiLoop(TerminalSession& session, TerminalFrontend& frontend, Platform& platform) {
+void RunUiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform) {
   UiLoop(session, frontend, platform).Run();
 }
 

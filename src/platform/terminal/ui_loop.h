@@ -6,12 +6,12 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/terminal/terminal_frontend.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/ui_thread_frontend.h"
 
 namespace noughts {
 
 // Returns once the game thread has called frontend.ProgramEnded().
-void RunUiLoop(TerminalSession& session, TerminalFrontend& frontend, Platform& platform);
+void RunUiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform);
 
 }  // namespace noughts

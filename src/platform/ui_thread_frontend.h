@@ -1,8 +1,9 @@
-// The terminal's side of the Platform. The game thread calls it; the UI thread,
-// which alone owns the terminal, answers. The two meet here: typed keys and a
-// close come in from the UI thread, error boxes go out to it and wait for
-// their answer, and the game thread wakes the UI through wakeFd() whenever it
-// has something new for it.
+// A Frontend for a UI that runs on a thread of its own and alone owns the
+// display and the keyboard (the terminal's UI loop). The game thread calls the
+// Frontend; the UI thread answers. The two meet here: typed keys and a close
+// come in from the UI thread, error boxes go out to it and wait for their
+// answer, and the game thread wakes the UI through wakeFd() whenever it has
+// something new for it.
 #pragma once
 
 #include <condition_variable>
@@ -22,12 +23,12 @@ struct ErrorBoxRequest {
   bool operator==(const ErrorBoxRequest&) const = default;
 };
 
-class TerminalFrontend : public Frontend {
+class UiThreadFrontend : public Frontend {
  public:
-  TerminalFrontend();
-  ~TerminalFrontend() override;
-  TerminalFrontend(const TerminalFrontend&) = delete;
-  TerminalFrontend& operator=(const TerminalFrontend&) = delete;
+  UiThreadFrontend();
+  ~UiThreadFrontend() override;
+  UiThreadFrontend(const UiThreadFrontend&) = delete;
+  UiThreadFrontend& operator=(const UiThreadFrontend&) = delete;
 
   // --- Game thread.
   int64_t MillisecondsSinceMidnight() override;
@@ -36,7 +37,7 @@ class TerminalFrontend : public Frontend {
   void ShowCriticalError(const std::string& title, const std::string& message) override;
   void Sleep(double seconds, Platform& platform) override;
   // HideGameWindow, ShowGameWindow and CenterGameWindow keep the Frontend's
-  // defaults and do nothing: the screen is always shown, centred.
+  // defaults and do nothing: the terminal always shows the screen, centred.
 
   // Called when RunProgram has returned.
   void ProgramEnded();

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_frontend.h"
+#include "platform/ui_thread_frontend.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -17,16 +17,16 @@ constexpr std::chrono::seconds kCriticalErrorShown{10};
 
 }  // namespace
 
-TerminalFrontend::TerminalFrontend() {
+UiThreadFrontend::UiThreadFrontend() {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wakeFd_ < 0) throw std::runtime_error("cannot create the event descriptor");
 }
 
-TerminalFrontend::~TerminalFrontend() {
+UiThreadFrontend::~UiThreadFrontend() {
   close(wakeFd_);
 }
 
-int64_t TerminalFrontend::MillisecondsSinceMidnight() {
+int64_t UiThreadFrontend::MillisecondsSinceMidnight() {
   using namespace std::chrono;
   auto now = system_clock::now();
   std::time_t seconds = system_clock::to_time_t(now);
@@ -38,7 +38,7 @@ int64_t TerminalFrontend::MillisecondsSinceMidnight() {
   return std::min<int64_t>(secondOfDay * 1000 + ms, 86399999);
 }
 
-void TerminalFrontend::WaitForKeys(Platform& platform) {
+void UiThreadFrontend::WaitForKeys(Platform& platform) {
   std::unique_lock lock(mutex_);
   waitingForKeys_ = true;
   WakeUi();  // the screen is still now: let the UI show it and go idle
@@ -46,7 +46,7 @@ void TerminalFrontend::WaitForKeys(Platform& platform) {
   waitingForKeys_ = false;
 }
 
-ErrorChoice TerminalFrontend::AskUnhandledError(const std::string& title,
+ErrorChoice UiThreadFrontend::AskUnhandledError(const std::string& title,
                                                 const std::string& message) {
   std::unique_lock lock(mutex_);
   if (closing_) return ErrorChoice::kNo;
@@ -58,7 +58,7 @@ ErrorChoice TerminalFrontend::AskUnhandledError(const std::string& title,
   return answer;
 }
 
-void TerminalFrontend::ShowCriticalError(const std::string& title, const std::string& message) {
+void UiThreadFrontend::ShowCriticalError(const std::string& title, const std::string& message) {
   std::unique_lock lock(mutex_);
   if (closing_) return;
   ShowBox({ErrorBoxRequest::Kind::kNotice, title, message});
@@ -67,19 +67,19 @@ void TerminalFrontend::ShowCriticalError(const std::string& title, const std::st
   WakeUi();
 }
 
-void TerminalFrontend::Sleep(double seconds, Platform& platform) {
+void UiThreadFrontend::Sleep(double seconds, Platform& platform) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, std::chrono::duration<double>(seconds),
                     [&] { return platform.CloseRequested(); });
 }
 
-void TerminalFrontend::ProgramEnded() {
+void UiThreadFrontend::ProgramEnded() {
   std::lock_guard lock(mutex_);
   programEnded_ = true;
   WakeUi();
 }
 
-TerminalFrontend::Status TerminalFrontend::CurrentStatus() const {
+UiThreadFrontend::Status UiThreadFrontend::CurrentStatus() const {
   std::lock_guard lock(mutex_);
   Status status;
   if (BoxShown()) status.box = box_;
@@ -88,13 +88,13 @@ TerminalFrontend::Status TerminalFrontend::CurrentStatus() const {
   return status;
 }
 
-void TerminalFrontend::DrainWakes() {
+void UiThreadFrontend::DrainWakes() {
   uint64_t count;
   while (read(wakeFd_, &count, sizeof count) == sizeof count) {
   }
 }
 
-void TerminalFrontend::KeyTyped(Key key, Platform& platform) {
+void UiThreadFrontend::KeyTyped(Key key, Platform& platform) {
   std::lock_guard lock(mutex_);
   if (BoxShown()) {
     AnswerBox(key);
@@ -107,20 +107,20 @@ void TerminalFrontend::KeyTyped(Key key, Platform& platform) {
   }
 }
 
-void TerminalFrontend::Close(Platform& platform) {
+void UiThreadFrontend::Close(Platform& platform) {
   platform.RequestClose();
   std::lock_guard lock(mutex_);
   closing_ = true;
   changed_.notify_all();
 }
 
-void TerminalFrontend::WakeUi() {
+void UiThreadFrontend::WakeUi() {
   uint64_t one = 1;
   // The counter cannot overflow in practice; a failed write only delays a redraw.
   [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
-void TerminalFrontend::AnswerBox(Key key) {
+void UiThreadFrontend::AnswerBox(Key key) {
   if (box_->kind == ErrorBoxRequest::Kind::kNotice) {
     boxAnswer_ = ErrorChoice::kYes;
   } else if (key == 'Y' || key == 'y' || key == kKeyEnter) {
@@ -133,7 +133,7 @@ void TerminalFrontend::AnswerBox(Key key) {
   changed_.notify_all();
 }
 
-void TerminalFrontend::ShowBox(ErrorBoxRequest request) {
+void UiThreadFrontend::ShowBox(ErrorBoxRequest request) {
   box_ = std::move(request);
   boxAnswer_.reset();
   WakeUi();
