@@ -55,6 +55,18 @@ bool OpenSignalPipe() {
   return true;
 }
 
+const char* TerminalName() {
+  const char* name = std::getenv("TERM");
+  return name ? name : "";
+}
+
+// A terminal without cursor addressing (TERM=dumb) would show the screen as
+// one long line.
+bool CanPlaceCursor() {
+  const char* cursorAddress = tigetstr("cup");
+  return cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+}
+
 void SetUpCurses() {
   cbreak();  // Ctrl+C and Ctrl+Z keep their signals
   noecho();
@@ -76,11 +88,17 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   for (int number : kTerminalSignals) CatchSignal(number);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    error = std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
+    error = "cannot use this terminal (TERM=" + std::string(TerminalName()) + ")";
     return nullptr;
   }
   cursesActive = true;
+  if (!CanPlaceCursor()) {
+    RestoreTerminal();
+    delscreen(screen);
+    error = "this terminal cannot place the cursor; use a terminal window (TERM=" +
+            std::string(TerminalName()) + ")";
+    return nullptr;
+  }
   static bool exitHooksSet = false;
   if (!exitHooksSet) {
     exitHooksSet = true;
