@@ -25,11 +25,6 @@ const BookIndex& BookIndexOf(char ownMark) {
   return ownMark == kMarkX ? xIndex : oIndex;
 }
 
-// Scores wrap around instead of overflowing, whatever they held before.
-void AddWrapping(int64_t& score, int64_t weight) {
-  score = static_cast<int64_t>(static_cast<uint64_t>(score) + static_cast<uint64_t>(weight));
-}
-
 }  // namespace
 
 std::vector<BookRow> BuildGameBook(char ownMark) {
@@ -55,7 +50,10 @@ void AddBookWeights(GameState& state, char ownMark) {
   auto found = index.find(state.boardKey);
   if (found == index.end()) return;
   CellScores& scores = ownMark == kMarkX ? state.xCellScores : state.oCellScores;
-  for (auto [cell, weight] : found->second) AddWrapping(scores[CellIndex(cell)], weight);
+  for (auto [cell, weight] : found->second) {
+    int64_t& score = scores[CellIndex(cell)];
+    score = WrappingAdd(score, weight);
+  }
 }
 
 }  // namespace noughts

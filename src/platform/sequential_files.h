@@ -1,11 +1,21 @@
 // Sequential text files in one folder, opened by bare name under a file
 // number: the reading and appending the learning store relies on.
+//
+// 1. Appending: every WriteText is one unbuffered write at the end of the
+//    file; a write that fails or comes up short is cut off the file again,
+//    so the file never ends in part of what was asked to be written.
+// 2. Reading: comma- and line-separated fields, quoted or not, with CR LF,
+//    LF CR, lone CR and lone LF line ends; a byte 26 ends the readable data.
+//    A read that fails on the device is reported once; the file then reads
+//    as ended, so a reading loop always comes to an end.
+// 3. Only a regular file is a file: a folder, pipe or device with the name
+//    reads as missing and cannot be opened, so nothing can block the game.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,13 +30,16 @@ struct FileError {
   explicit operator bool() const { return number != 0; }
 };
 
-inline constexpr int kErrOverflow = 6;
-inline constexpr int kErrBadFileNumber = 52;  // "Bad file name or number"
-inline constexpr int kErrFileNotFound = 53;
-inline constexpr int kErrInputPastEnd = 62;
-inline constexpr int kErrPermissionDenied = 70;
-inline constexpr int kErrPathAccess = 75;  // "Path/File access error"
+inline constexpr int kErrOverflow = 6;           // "Overflow"
+inline constexpr int kErrBadFileNumber = 52;     // "Bad file name or number"
+inline constexpr int kErrFileNotFound = 53;      // "File not found"
+inline constexpr int kErrDeviceIo = 57;          // "Device I/O error"
+inline constexpr int kErrDiskFull = 61;          // "Disk full"
+inline constexpr int kErrInputPastEnd = 62;      // "Input past end of file"
+inline constexpr int kErrPermissionDenied = 70;  // "Permission denied"
+inline constexpr int kErrPathAccess = 75;        // "Path/File access error"
 
+// The error with its message.
 FileError MakeFileError(int number);
 
 class SequentialFiles {
@@ -40,19 +53,37 @@ class SequentialFiles {
 
   // True only for a regular file: a folder, pipe or device reads as missing.
   bool FileExists(const std::string& name) const;
+  // kInput: the file must exist (53); reading starts at its first byte.
+  // kAppend: a missing file is created; writing goes to its end.
+  // A number already open, or outside 1..255, is 52; anything but a regular
+  // file is 75. Opening never waits (a pipe without a reader fails at once).
   FileError Open(const std::string& name, FileMode mode, int number);
-  // Writes text (and CR LF when asked) in one write; a short write is cut back.
+  // Writes text, followed by CR LF when asked, in one write. On failure the
+  // bytes of this call that reached the file are cut off again.
   FileError WriteText(int number, std::string_view text, bool lineEnd);
+  // The next text field: blanks and tabs skipped; "quoted" runs to the next
+  // quote and the rest up to the separator is skipped; unquoted runs to the
+  // separator with trailing blanks and tabs dropped. The separator (a comma
+  // or one line end) is consumed. The end before the field begins is 62 and
+  // leaves "".
   FileError ReadTextField(int number, std::string& field);
+  // The next number field: an optional sign and decimal digits; no digits
+  // give 0 without error; the rest up to the separator is skipped. The end
+  // before the field begins is 62; a value beyond 64 bits is 6; both leave 0.
   FileError ReadNumberField(int number, int64_t& field);
+  // True at the end of the file or at a byte 26, after a read failure has
+  // been reported, and for a number not open for reading.
   bool AtEndOfFile(int number);
+  // Closes that number when open; any other number is ignored.
   void Close(int number);
   void CloseAll();
 
  private:
   struct OpenFile;
+  OpenFile* Find(int number, FileMode mode);
+
   std::filesystem::path folder_;
-  std::map<int, OpenFile*> open_;
+  std::map<int, std::unique_ptr<OpenFile>> open_;
 };
 
 }  // namespace noughts

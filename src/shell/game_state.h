@@ -141,6 +141,12 @@ struct PlayerFields {
 };
 PlayerFields FieldsOf(GameState& state, char mark);
 
+// Scores and counts come partly from editable files: their additions wrap as
+// two's complement instead of overflowing.
+inline int64_t WrappingAdd(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
 inline int CellIndex(char letter) {
   return letter - 'A';
 }

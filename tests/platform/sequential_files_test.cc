@@ -1,0 +1,325 @@
+#include "platform/sequential_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "learning/learning_fixture.h"
+
+namespace noughts {
+namespace {
+
+using testing_support::MakeTempFolder;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+constexpr int kAppend = 1;
+constexpr int kRead = 2;
+
+class SequentialFilesTest : public ::testing::Test {
+ protected:
+  ~SequentialFilesTest() override {
+    files_.CloseAll();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::filesystem::path PathOf(const std::string& name) const { return folder_ / name; }
+  void WriteFile(const std::string& name, std::string_view bytes) {
+    WriteBytes(PathOf(name), bytes);
+  }
+  std::string ReadBack(const std::string& name) const { return ReadBytes(PathOf(name)); }
+  void MakeFifo(const std::string& name) { ASSERT_EQ(::mkfifo(PathOf(name).c_str(), 0644), 0); }
+  void OpenToRead(const std::string& name, std::string_view bytes) {
+    WriteFile(name, bytes);
+    ASSERT_FALSE(files_.Open(name, FileMode::kInput, kRead));
+  }
+
+  // Reads fields by a plan, 't' a text field and 'n' a number field, and
+  // gives each outcome: the text, the number, or "#" and the error number.
+  std::vector<std::string> ReadPlan(std::string_view plan) {
+    std::vector<std::string> got;
+    for (char kind : plan) {
+      std::string text;
+      int64_t number = 0;
+      FileError error =
+          kind == 't' ? files_.ReadTextField(kRead, text) : files_.ReadNumberField(kRead, number);
+      if (error) {
+        got.push_back("#" + std::to_string(error.number));
+      } else {
+        got.push_back(kind == 't' ? text : std::to_string(number));
+      }
+    }
+    return got;
+  }
+
+  std::filesystem::path folder_ = MakeTempFolder();
+  SequentialFiles files_{folder_};
+};
+
+TEST_F(SequentialFilesTest, OnlyARegularFileExists) {
+  WriteFile("plain", "x");
+  std::filesystem::create_directory(PathOf("folder"));
+  MakeFifo("pipe");
+  std::filesystem::create_symlink("/dev/null", PathOf("device"));
+  std::filesystem::create_symlink(PathOf("plain"), PathOf("link"));
+  EXPECT_TRUE(files_.FileExists("plain"));
+  EXPECT_TRUE(files_.FileExists("link"));
+  EXPECT_FALSE(files_.FileExists("missing"));
+  EXPECT_FALSE(files_.FileExists("folder"));
+  EXPECT_FALSE(files_.FileExists("pipe"));
+  EXPECT_FALSE(files_.FileExists("device"));
+  EXPECT_FALSE(files_.FileExists(""));
+}
+
+TEST_F(SequentialFilesTest, ReadingAMissingFileIsFileNotFound) {
+  FileError error = files_.Open("missing", FileMode::kInput, kRead);
+  EXPECT_EQ(error.number, 53);
+  EXPECT_EQ(error.message, "File not found");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("missing")));
+}
+
+TEST_F(SequentialFilesTest, AppendingCreatesAMissingFileAndWritesAtTheEnd) {
+  ASSERT_FALSE(files_.Open("new", FileMode::kAppend, kAppend));
+  EXPECT_FALSE(files_.WriteText(kAppend, "one", true));
+  files_.Close(kAppend);
+  ASSERT_FALSE(files_.Open("new", FileMode::kAppend, kAppend));
+  EXPECT_FALSE(files_.WriteText(kAppend, "two,", false));
+  EXPECT_FALSE(files_.WriteText(kAppend, "three", true));
+  files_.Close(kAppend);
+  EXPECT_EQ(ReadBack("new"), "one\r\ntwo,three\r\n");
+}
+
+// What is not a regular file cannot be opened, and trying never waits: a pipe
+// without a reader would otherwise hold the game.
+TEST_F(SequentialFilesTest, AnythingButARegularFileFailsToOpenAtOnce) {
+  std::filesystem::create_directory(PathOf("folder"));
+  MakeFifo("pipe");
+  std::filesystem::create_symlink("/dev/null", PathOf("device"));
+  for (const char* name : {"folder", "pipe", "device"}) {
+    for (FileMode mode : {FileMode::kAppend, FileMode::kInput}) {
+      FileError error = files_.Open(name, mode, kAppend);
+      EXPECT_EQ(error.number, 75) << name;
+      EXPECT_EQ(error.message, "Path/File access error");
+      EXPECT_TRUE(files_.AtEndOfFile(kAppend));
+    }
+  }
+}
+
+TEST_F(SequentialFilesTest, AppendingInAMissingFolderIsPathAccessError) {
+  EXPECT_EQ(files_.Open("nowhere/file", FileMode::kAppend, kAppend).number, 75);
+}
+
+TEST_F(SequentialFilesTest, BadNumbersAndWrongModesAreBadFileNameOrNumber) {
+  WriteFile("file", "a,b\r\n");
+  ASSERT_FALSE(files_.Open("file", FileMode::kInput, kRead));
+  EXPECT_EQ(files_.Open("file", FileMode::kInput, kRead).number, 52);  // already open
+  EXPECT_EQ(files_.Open("file", FileMode::kInput, 0).number, 52);
+  EXPECT_EQ(files_.Open("file", FileMode::kInput, 256).number, 52);
+  EXPECT_EQ(files_.Open("", FileMode::kAppend, kAppend).number, 52);
+  FileError error = files_.WriteText(kRead, "x", true);  // open for reading only
+  EXPECT_EQ(error.number, 52);
+  EXPECT_EQ(error.message, "Bad file name or number");
+  EXPECT_EQ(files_.WriteText(kAppend, "x", true).number, 52);  // not open
+  std::string text = "stale";
+  EXPECT_EQ(files_.ReadTextField(kAppend, text).number, 52);
+  EXPECT_EQ(text, "");
+  int64_t number = 7;
+  EXPECT_EQ(files_.ReadNumberField(kAppend, number).number, 52);
+  EXPECT_EQ(number, 0);
+  files_.Close(kAppend);  // not open: ignored
+  EXPECT_EQ(ReadBack("file"), "a,b\r\n");
+}
+
+TEST_F(SequentialFilesTest, ClosedNumberCanBeOpenedAgain) {
+  WriteFile("file", "a");
+  ASSERT_FALSE(files_.Open("file", FileMode::kInput, kRead));
+  files_.Close(kRead);
+  EXPECT_TRUE(files_.AtEndOfFile(kRead));
+  ASSERT_FALSE(files_.Open("file", FileMode::kInput, kRead));
+  EXPECT_EQ(ReadPlan("t"), std::vector<std::string>{"a"});
+  files_.CloseAll();
+  EXPECT_FALSE(files_.Open("file", FileMode::kAppend, kRead));
+}
+
+// The file is shared: what is appended under one number is read under another.
+TEST_F(SequentialFilesTest, AFileOpenForReadingSeesWhatIsAppended) {
+  WriteFile("file", "");
+  ASSERT_FALSE(files_.Open("file", FileMode::kInput, kRead));
+  EXPECT_TRUE(files_.AtEndOfFile(kRead));
+  ASSERT_FALSE(files_.Open("file", FileMode::kAppend, kAppend));
+  ASSERT_FALSE(files_.WriteText(kAppend, "late", true));
+  EXPECT_FALSE(files_.AtEndOfFile(kRead));
+  EXPECT_EQ(ReadPlan("t"), std::vector<std::string>{"late"});
+  EXPECT_TRUE(files_.AtEndOfFile(kRead));
+}
+
+struct FieldCase {
+  const char* name;
+  std::string bytes;
+  std::string plan;
+  std::vector<std::string> expected;
+  bool endAfter;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FieldReadingTest : public SequentialFilesTest,
+                         public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldReadingTest, ReadsFieldsByTheRules) {
+  const FieldCase& c = GetParam();
+  OpenToRead("file", c.bytes);
+  EXPECT_EQ(ReadPlan(c.plan), c.expected);
+  EXPECT_EQ(files_.AtEndOfFile(kRead), c.endAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FieldReadingTest,
+    ::testing::Values(
+        FieldCase{"QuotedKeepsCommasAndBlanks", "\"A, B \" , x", "tt", {"A, B ", "x"}, true},
+        FieldCase{"AfterClosingQuoteSkippedToSeparator", "\"ab\"cd ,ef", "tt", {"ab", "ef"}, true},
+        FieldCase{"QuoteRunsToNextQuote", "\"a\r\nb\",c", "tt", {"a\r\nb", "c"}, true},
+        FieldCase{"UnclosedQuoteRunsToTheEnd", "\"abc", "t", {"abc"}, true},
+        FieldCase{"UnquotedBlanksAndTabsDropped", " \t ab c \t ,d", "tt", {"ab c", "d"}, true},
+        FieldCase{"QuoteInsideUnquotedIsText", "ab\"c,d", "tt", {"ab\"c", "d"}, true},
+        FieldCase{
+            "FourKindsOfLineEnd", "a\r\nb\n\rc\rd\ne", "ttttt", {"a", "b", "c", "d", "e"}, true},
+        FieldCase{"EmptyLineIsAnEmptyField", "a\r\n\r\n", "ttt", {"a", "", "#62"}, true},
+        FieldCase{"BlanksBeforeTheEndAreNoField", "a,  ", "tt", {"a", "#62"}, true},
+        FieldCase{"EmptyFileHasNoField", "", "tn", {"#62", "#62"}, true},
+        FieldCase{"Numbers",
+                  "-10,12,+7,  42  ,\t5,1.5\r\n",
+                  "nnnnnn",
+                  {"-10", "12", "7", "42", "5", "1"},
+                  true},
+        FieldCase{"NoDigitsGiveZero", "x9,,-,\"5\",", "nnnn", {"0", "0", "0", "0"}, true},
+        FieldCase{"NumberFieldEndsAtLineEnd", "7 junk\n\"b\"", "nt", {"7", "b"}, true},
+        FieldCase{"SixtyFourBitLimits",
+                  "9223372036854775807,-9223372036854775808",
+                  "nn",
+                  {"9223372036854775807", "-9223372036854775808"},
+                  true},
+        FieldCase{"BeyondSixtyFourBitsIsOverflowAndMovesOn",
+                  "9223372036854775808,-9223372036854775809,99999999999999999999999,3",
+                  "nnnn",
+                  {"#6", "#6", "#6", "3"},
+                  true},
+        FieldCase{"Byte26EndsTheData", "a,b\x1A,c\r\n", "tt", {"a", "b"}, true},
+        FieldCase{"Byte26InsideAField",
+                  "ab\x1A"
+                  "cd",
+                  "tt",
+                  {"ab", "#62"},
+                  true},
+        FieldCase{"TextLeftUnread", "a,b", "t", {"a"}, false}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
+
+TEST_F(SequentialFilesTest, FieldAtTheEndBecomesEmptyOrZero) {
+  OpenToRead("file", "");
+  std::string text = "stale";
+  int64_t number = 9;
+  EXPECT_EQ(files_.ReadTextField(kRead, text).message, "Input past end of file");
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(files_.ReadNumberField(kRead, number).number, 62);
+  EXPECT_EQ(number, 0);
+}
+
+TEST_F(SequentialFilesTest, OverflowIsReportedByNameAndLeavesZero) {
+  OpenToRead("file", "18446744073709551616");
+  int64_t number = 9;
+  FileError error = files_.ReadNumberField(kRead, number);
+  EXPECT_EQ(error.number, 6);
+  EXPECT_EQ(error.message, "Overflow");
+  EXPECT_EQ(number, 0);
+  EXPECT_TRUE(files_.AtEndOfFile(kRead));
+}
+
+TEST_F(SequentialFilesTest, AFieldLongerThanTheReadBufferReadsWhole) {
+  std::string longField(10000, 'x');
+  OpenToRead("file", longField + "," + longField + "\r\n7");
+  EXPECT_EQ(ReadPlan("ttn"), (std::vector<std::string>{longField, longField, "7"}));
+}
+
+TEST_F(SequentialFilesTest, ReadFailureIsReportedOnceThenTheFileReadsAsEnded) {
+  OpenToRead("file", "a,b,c\r\n");
+  testing_support::BreakOpenFile(PathOf("file"), folder_);
+  EXPECT_FALSE(files_.AtEndOfFile(kRead));  // the next read reports the failure
+  std::string text = "stale";
+  FileError error = files_.ReadTextField(kRead, text);
+  EXPECT_EQ(error.number, 57);
+  EXPECT_EQ(error.message, "Device I/O error");
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(files_.AtEndOfFile(kRead));
+}
+
+// Holds the size limit of files written by this process, and ignores the
+// signal that crossing it raises, for the scope.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+// A write that reaches the file only in part is cut off again, so the file
+// still ends where the last whole write ended.
+TEST_F(SequentialFilesTest, AShortWriteIsCutOffAgain) {
+  const std::string whole = "\"XX#OO####\",\"C\",6,\"XXXOO####\",1\r\n";
+  WriteFile("file", whole);
+  ASSERT_FALSE(files_.Open("file", FileMode::kAppend, kAppend));
+  {
+    ScopedFileSizeLimit limit(whole.size() + 10);
+    FileError error = files_.WriteText(kAppend, whole.substr(0, whole.size() - 2), true);
+    EXPECT_EQ(error.number, 61);
+    EXPECT_EQ(error.message, "Disk full");
+  }
+  EXPECT_EQ(ReadBack("file"), whole);
+  EXPECT_FALSE(files_.WriteText(kAppend, "next", true));
+  EXPECT_EQ(ReadBack("file"), whole + "next\r\n");
+}
+
+TEST_F(SequentialFilesTest, AWriteThatCannotStartLeavesTheFileAsItWas) {
+  WriteFile("file", "before\r\n");
+  ASSERT_FALSE(files_.Open("file", FileMode::kAppend, kAppend));
+  {
+    ScopedFileSizeLimit limit(8);
+    EXPECT_EQ(files_.WriteText(kAppend, "after", true).number, 61);
+  }
+  EXPECT_EQ(ReadBack("file"), "before\r\n");
+}
+
+TEST_F(SequentialFilesTest, AppendingToAReadOnlyFileIsPermissionDenied) {
+  WriteFile("file", "kept\r\n");
+  testing_support::ScopedLockedFile locked(PathOf("file"), 0444);
+  FileError error = files_.Open("file", FileMode::kAppend, kAppend);
+  EXPECT_EQ(error.number, 70);
+  EXPECT_EQ(error.message, "Permission denied");
+  EXPECT_EQ(ReadBack("file"), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace noughts
