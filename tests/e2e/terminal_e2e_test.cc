@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/tmux_pane.h"
@@ -169,6 +170,29 @@ TEST_F(TerminalEndToEndTest, CtrlCAtAQuestionEndsTheGameAndRestoresTheTerminal) 
     EXPECT_EQ(row.find("ENTER HOW MANY GAMES"), std::string::npos)
         << "the game's screen stays" << Shown();
   }
+}
+
+TEST_F(TerminalEndToEndTest, ErrorBoxTakesItsAnswerKeysAndEscapeEndsTheGame) {
+  // A folder in place of the X learning file: saving the won game fails.
+  std::filesystem::create_directory(pane_.folder() / "VEMRA3X3DATA1.TXT");
+  StartAtGameCountQuestion();
+  pane_.Type("1");
+  pane_.Type("1");
+  pane_.Type("4");
+  ASSERT_TRUE(pane_.WaitForRow(18, kSavePrompt)) << Shown();
+  pane_.Type("");  // save the learning
+  ASSERT_TRUE(pane_.WaitForRow(3, kHumansFirstMoverPrompt)) << Shown();
+  pane_.Type("O");
+  PlayMoves("adbec");
+  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #75")) << Shown();
+  EXPECT_TRUE(pane_.WaitForText("Path/File access error")) << Shown();
+  EXPECT_EQ(pane_.Row(5), BoardRow("ABC", "OOO")) << "the box hides the board" << Shown();
+  pane_.Press("q");  // no answer: the box stays
+  pane_.Press("y");
+  // Yes goes on with the next step, which fails in its turn.
+  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #52")) << Shown();
+  pane_.Press("Escape");
+  ExpectEndsWithStatusZero();
 }
 
 class TerminalSignalTest : public TerminalEndToEndTest,
