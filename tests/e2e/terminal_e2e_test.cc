@@ -49,8 +49,9 @@ class TerminalEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
   }
 
-  // One game of human O against human X, O to move first, at its empty board.
-  void StartHumanGame() {
+  // One game of human O against human X, O to move first, at its empty board;
+  // `saveAnswer` answers whether to save the learning.
+  void StartHumanGame(const std::string& saveAnswer) {
     StartAtGameCountQuestion();
     pane_.Type("1");
     ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
@@ -58,7 +59,7 @@ class TerminalEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
     pane_.Type("4");
     ASSERT_TRUE(pane_.WaitForRow(18, kSavePrompt)) << Shown();
-    pane_.Type("N");
+    pane_.Type(saveAnswer);
     ASSERT_TRUE(pane_.WaitForRow(3, kHumansFirstMoverPrompt)) << Shown();
     pane_.Type("O");
     ASSERT_TRUE(pane_.WaitForRow(22, kHumanOPrompt)) << Shown();
@@ -120,7 +121,7 @@ TEST_F(TerminalEndToEndTest, EngineRoomMenuThenEmptyBoardWithItsLabels) {
 }
 
 TEST_F(TerminalEndToEndTest, HumanGameToResultStatisticsAndQuit) {
-  StartHumanGame();
+  StartHumanGame("N");
   PlayMoves("adbec");  // O takes the top row
   ASSERT_TRUE(pane_.WaitForRow(27, kAgainPrompt)) << Shown();
   EXPECT_EQ(pane_.Row(5), BoardRow("ABC", "OOO"));
@@ -175,14 +176,7 @@ TEST_F(TerminalEndToEndTest, CtrlCAtAQuestionEndsTheGameAndRestoresTheTerminal) 
 TEST_F(TerminalEndToEndTest, ErrorBoxTakesItsAnswerKeysAndEscapeEndsTheGame) {
   // A folder in place of the X learning file: saving the won game fails.
   std::filesystem::create_directory(pane_.folder() / "VEMRA3X3DATA1.TXT");
-  StartAtGameCountQuestion();
-  pane_.Type("1");
-  pane_.Type("1");
-  pane_.Type("4");
-  ASSERT_TRUE(pane_.WaitForRow(18, kSavePrompt)) << Shown();
-  pane_.Type("");  // save the learning
-  ASSERT_TRUE(pane_.WaitForRow(3, kHumansFirstMoverPrompt)) << Shown();
-  pane_.Type("O");
+  StartHumanGame("");  // saves the learning
   PlayMoves("adbec");
   ASSERT_TRUE(pane_.WaitForText("Unhandled Error #75")) << Shown();
   EXPECT_TRUE(pane_.WaitForText("Path/File access error")) << Shown();
