@@ -85,6 +85,9 @@ TmuxPane::TmuxPane()
 
 TmuxPane::~TmuxPane() {
   KillServer();
+  // The game's shell outlives the server and writes the status file last; the
+  // folder can only go once it has.
+  if (gameStarted_) WaitForExit();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
@@ -96,6 +99,7 @@ void TmuxPane::Start(const std::string& command, int columns, int rows) {
 }
 
 void TmuxPane::StartGame(int columns, int rows) {
+  gameStarted_ = true;
   Start("trap '' HUP; ./noughts; echo $? > status", columns, rows);
 }
 

@@ -67,6 +67,7 @@ class TmuxPane {
   std::string socket_;
   std::filesystem::path folder_;
   Screen screen_;
+  bool gameStarted_ = false;
 };
 
 }  // namespace noughts::testing
