@@ -33,29 +33,35 @@ std::string ViewBeforeMove(std::string_view cells, size_t move, char moverMark) 
 
 }  // namespace
 
-std::vector<WeightedRow> ExpandWonGame(std::string_view cells, char ownMark) {
-  std::vector<WeightedRow> rows;
-  if ((ownMark != kMarkX && ownMark != kMarkO) || !IsPlayableSequence(cells)) return rows;
-  const size_t moves = cells.size();
+std::vector<ExpansionRow> ExpansionRows(int moves) {
+  std::vector<ExpansionRow> rows;
+  if (moves < 2 || moves > kCellCount) return rows;
   const bool winnerMovedFirst = moves % 2 == 1;
   int64_t counter = 0;
   // Built in play order, the swapped view before the mover's view, then reversed.
-  for (size_t move = 2; move <= moves; ++move) {
-    const char cell = cells[move - 1];
+  for (int move = 2; move <= moves; ++move) {
     const bool byWinner = (moves - move) % 2 == 0;
     if (byWinner) {
       ++counter;
-      if (winnerMovedFirst) {
-        rows.push_back({ViewBeforeMove(cells, move, OtherMark(ownMark)), cell, counter});
-      }
+      if (winnerMovedFirst) rows.push_back({move, true, true, counter});
       ++counter;
-      rows.push_back({ViewBeforeMove(cells, move, ownMark), cell, counter});
+      rows.push_back({move, true, false, counter});
     } else {
       ++counter;
-      rows.push_back({ViewBeforeMove(cells, move, ownMark), cell, -counter});
+      rows.push_back({move, false, false, -counter});
     }
   }
   return {rows.rbegin(), rows.rend()};
+}
+
+std::vector<WeightedRow> ExpandWonGame(std::string_view cells, char ownMark) {
+  std::vector<WeightedRow> rows;
+  if ((ownMark != kMarkX && ownMark != kMarkO) || !IsPlayableSequence(cells)) return rows;
+  for (const ExpansionRow& row : ExpansionRows(static_cast<int>(cells.size()))) {
+    char moverMark = row.swappedView ? OtherMark(ownMark) : ownMark;
+    rows.push_back({ViewBeforeMove(cells, row.move, moverMark), cells[row.move - 1], row.weight});
+  }
+  return rows;
 }
 
 }  // namespace noughts

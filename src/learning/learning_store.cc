@@ -1,8 +1,8 @@
 #include "learning/learning_store.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "learning/expand_won_game.h"
 #include "learning/learn_record.h"
 
 namespace noughts {
@@ -40,42 +40,10 @@ void ReadEachRecord(Platform& platform, const std::string& name, LearnRecord& re
   }
 }
 
-// One record a writer appends for a won game: the move p it is about, whether
-// that move was the winner's, and whether its board is the swapped view.
-struct WriterRow {
-  int move;
-  bool winnersMove;
-  bool swappedView;
-  int64_t weight;
-};
-
-// The rows of a won game of n moves in writing order: the later the move the
-// heavier, the winner's positive and the loser's negative; the first mover's
-// win also gives a swapped view of each of its moves. Last move first.
-std::vector<WriterRow> WriterRows(int64_t moveCount) {
-  std::vector<WriterRow> rows;
-  if (moveCount < 2 || moveCount > kCellCount) return rows;
-  int n = static_cast<int>(moveCount);
-  bool firstMoverWon = n % 2 == 1;
-  int64_t weight = 0;
-  for (int p = 2; p <= n; ++p) {
-    bool winnersMove = p % 2 == n % 2;
-    if (!winnersMove) {
-      rows.push_back({p, false, false, -++weight});
-      continue;
-    }
-    ++weight;
-    if (firstMoverWon) rows.push_back({p, true, true, weight});
-    rows.push_back({p, true, false, ++weight});
-  }
-  std::reverse(rows.begin(), rows.end());
-  return rows;
-}
-
 // The position before the row's move in the writer's own mark: the real board
 // when the player of that move has the own mark, the exchanged one otherwise;
 // a swapped-view row takes the other of the two.
-const std::string& WriterBoard(const GameState& state, const WriterRow& row, char winner,
+const std::string& WriterBoard(const GameState& state, const ExpansionRow& row, char winner,
                                char ownMark) {
   bool moverHasOwnMark = row.winnersMove == (ownMark == winner);
   bool fromKeyHistory = moverHasOwnMark != row.swappedView;
@@ -115,7 +83,7 @@ void SaveWinToStore(GameState& state, Platform& platform, char winner, char ownM
   platform.Check(files.Open(store.storeName, FileMode::kAppend, kAppendFileNumber));
   FileNumberCloser closer(files, kAppendFileNumber);
   state.recordCount = 1;
-  for (const WriterRow& row : WriterRows(state.moveCount)) {
+  for (const ExpansionRow& row : ExpansionRows(static_cast<int>(state.moveCount))) {
     state.recordWeight = row.weight;
     LearnRecord record{WriterBoard(state, row, winner, ownMark), state.moveHistory[row.move],
                        state.recordWeight, state.finalBoardKey, state.recordCount};

@@ -1,0 +1,142 @@
+#include "platform/ui_thread_frontend.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <stdexcept>
+
+namespace noughts {
+namespace {
+
+// A critical error is shown this long unless a key or a close ends it sooner.
+constexpr std::chrono::seconds kCriticalErrorShown{10};
+
+}  // namespace
+
+UiThreadFrontend::UiThreadFrontend() {
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wakeFd_ < 0) throw std::runtime_error("cannot create the event descriptor");
+}
+
+UiThreadFrontend::~UiThreadFrontend() {
+  close(wakeFd_);
+}
+
+int64_t UiThreadFrontend::MillisecondsSinceMidnight() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  int64_t secondOfDay = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
+  // A leap second would otherwise reach the next day.
+  return std::min<int64_t>(secondOfDay * 1000 + ms, 86399999);
+}
+
+void UiThreadFrontend::WaitForKeys(Platform& platform) {
+  std::unique_lock lock(mutex_);
+  waitingForKeys_ = true;
+  WakeUi();  // the screen is still now: let the UI show it and go idle
+  changed_.wait(lock, [&] { return platform.CloseRequested() || platform.keys().Size() > 0; });
+  waitingForKeys_ = false;
+}
+
+ErrorChoice UiThreadFrontend::AskUnhandledError(const std::string& title,
+                                                const std::string& message) {
+  std::unique_lock lock(mutex_);
+  if (closing_) return ErrorChoice::kNo;
+  ShowBox({ErrorBoxRequest::Kind::kQuestion, title, message});
+  changed_.wait(lock, [&] { return boxAnswer_.has_value() || closing_; });
+  ErrorChoice answer = boxAnswer_.value_or(ErrorChoice::kNo);
+  box_.reset();
+  WakeUi();
+  return answer;
+}
+
+void UiThreadFrontend::ShowCriticalError(const std::string& title, const std::string& message) {
+  std::unique_lock lock(mutex_);
+  if (closing_) return;
+  ShowBox({ErrorBoxRequest::Kind::kNotice, title, message});
+  changed_.wait_for(lock, kCriticalErrorShown, [&] { return boxAnswer_.has_value() || closing_; });
+  box_.reset();
+  WakeUi();
+}
+
+void UiThreadFrontend::Sleep(double seconds, Platform& platform) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                    [&] { return platform.CloseRequested(); });
+}
+
+void UiThreadFrontend::ProgramEnded() {
+  std::lock_guard lock(mutex_);
+  programEnded_ = true;
+  WakeUi();
+}
+
+UiThreadFrontend::Status UiThreadFrontend::CurrentStatus() const {
+  std::lock_guard lock(mutex_);
+  Status status;
+  if (BoxShown()) status.box = box_;
+  status.gameWaiting = waitingForKeys_ || box_.has_value();
+  status.programEnded = programEnded_;
+  return status;
+}
+
+void UiThreadFrontend::DrainWakes() {
+  uint64_t count;
+  while (read(wakeFd_, &count, sizeof count) == sizeof count) {
+  }
+}
+
+void UiThreadFrontend::KeyTyped(Key key, Platform& platform) {
+  std::lock_guard lock(mutex_);
+  if (BoxShown()) {
+    AnswerBox(key);
+    return;
+  }
+  if (platform.keys().Push(key)) {
+    // The key ends a wait; until the game waits again it is busy.
+    waitingForKeys_ = false;
+    changed_.notify_all();
+  }
+}
+
+void UiThreadFrontend::Close(Platform& platform) {
+  platform.RequestClose();
+  std::lock_guard lock(mutex_);
+  closing_ = true;
+  changed_.notify_all();
+}
+
+void UiThreadFrontend::WakeUi() {
+  uint64_t one = 1;
+  // The counter cannot overflow in practice; a failed write only delays a redraw.
+  [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+void UiThreadFrontend::AnswerBox(Key key) {
+  if (box_->kind == ErrorBoxRequest::Kind::kNotice) {
+    boxAnswer_ = ErrorChoice::kYes;
+  } else if (key == 'Y' || key == 'y' || key == kKeyEnter) {
+    boxAnswer_ = ErrorChoice::kYes;
+  } else if (key == 'N' || key == 'n' || key == kKeyEscape) {
+    boxAnswer_ = ErrorChoice::kNo;
+  } else {
+    return;  // other keys do nothing while the box is shown
+  }
+  changed_.notify_all();
+}
+
+void UiThreadFrontend::ShowBox(ErrorBoxRequest request) {
+  box_ = std::move(request);
+  boxAnswer_.reset();
+  WakeUi();
+}
+
+}  // namespace noughts

@@ -1,0 +1,80 @@
+// A Frontend for a UI that runs on a thread of its own and alone owns the
+// display and the keyboard (the terminal's UI loop). The game thread calls the
+// Frontend; the UI thread answers. The two meet here: typed keys and a close
+// come in from the UI thread, error boxes go out to it and wait for their
+// answer, and the game thread wakes the UI through wakeFd() whenever it has
+// something new for it.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace noughts {
+
+struct ErrorBoxRequest {
+  enum class Kind { kQuestion, kNotice };  // Yes/No; or shown until any key
+  Kind kind;
+  std::string title;
+  std::string message;
+  bool operator==(const ErrorBoxRequest&) const = default;
+};
+
+class UiThreadFrontend : public Frontend {
+ public:
+  UiThreadFrontend();
+  ~UiThreadFrontend() override;
+  UiThreadFrontend(const UiThreadFrontend&) = delete;
+  UiThreadFrontend& operator=(const UiThreadFrontend&) = delete;
+
+  // --- Game thread.
+  int64_t MillisecondsSinceMidnight() override;
+  void WaitForKeys(Platform& platform) override;
+  ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override;
+  void ShowCriticalError(const std::string& title, const std::string& message) override;
+  void Sleep(double seconds, Platform& platform) override;
+  // HideGameWindow, ShowGameWindow and CenterGameWindow keep the Frontend's
+  // defaults and do nothing: the terminal always shows the screen, centred.
+
+  // Called when RunProgram has returned.
+  void ProgramEnded();
+
+  // --- UI thread.
+  struct Status {
+    std::optional<ErrorBoxRequest> box;  // the box to show over the screen
+    bool gameWaiting = false;            // the game waits for a key or a box answer
+    bool programEnded = false;
+  };
+  Status CurrentStatus() const;
+  // Readable when the game thread has news for the UI (see DrainWakes).
+  int wakeFd() const { return wakeFd_; }
+  void DrainWakes();
+  // A typed key: answers the box when one is shown, otherwise goes to the key
+  // buffer (dropped when it is full).
+  void KeyTyped(Key key, Platform& platform);
+  // The window close: the game stops at the end of its current step, and a box
+  // shown now is answered No.
+  void Close(Platform& platform);
+
+ private:
+  void WakeUi();
+  // A box is shown from its request until its answer; the game thread then
+  // takes the answer and removes it.
+  bool BoxShown() const { return box_.has_value() && !boxAnswer_.has_value(); }
+  void AnswerBox(Key key);
+  void ShowBox(ErrorBoxRequest request);
+
+  int wakeFd_ = -1;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool waitingForKeys_ = false;
+  bool closing_ = false;
+  bool programEnded_ = false;
+  std::optional<ErrorBoxRequest> box_;
+  std::optional<ErrorChoice> boxAnswer_;
+};
+
+}  // namespace noughts

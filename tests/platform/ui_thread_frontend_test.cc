@@ -1,0 +1,182 @@
+#include "platform/ui_thread_frontend.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace noughts {
+namespace {
+
+using Status = UiThreadFrontend::Status;
+
+class UiThreadFrontendTest : public ::testing::Test {
+ protected:
+  ~UiThreadFrontendTest() override {
+    if (game_.joinable()) game_.join();
+  }
+
+  // Runs `work` on a thread standing for the game thread.
+  void OnGameThread(std::function<void()> work) { game_ = std::thread(std::move(work)); }
+  void JoinGameThread() { game_.join(); }
+
+  // What the UI thread does: look until the status shows `condition`.
+  bool UiSees(const std::function<bool(const Status&)>& condition) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition(frontend_.CurrentStatus())) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  bool UiSeesGameWaiting() {
+    return UiSees([](const Status& status) { return status.gameWaiting; });
+  }
+  bool UiSeesBox() {
+    return UiSees([](const Status& status) { return status.box.has_value(); });
+  }
+  bool WakeFdReadable() {
+    pollfd fd{frontend_.wakeFd(), POLLIN, 0};
+    return poll(&fd, 1, 0) == 1;
+  }
+
+  UiThreadFrontend frontend_;
+  Platform platform_{frontend_, std::filesystem::temp_directory_path()};
+  std::thread game_;
+};
+
+TEST_F(UiThreadFrontendTest, KeyTypedWhileTheGameWaitsIsItsNextKey) {
+  Key key = kKeyNoCharacter;
+  OnGameThread([&] { key = platform_.NextKey(); });
+  ASSERT_TRUE(UiSeesGameWaiting());
+  EXPECT_TRUE(WakeFdReadable()) << "the UI is not told to show the still screen";
+  frontend_.DrainWakes();
+  EXPECT_FALSE(WakeFdReadable());
+  frontend_.KeyTyped('e', platform_);
+  EXPECT_FALSE(frontend_.CurrentStatus().gameWaiting);
+  JoinGameThread();
+  EXPECT_EQ(key, 'e');
+}
+
+TEST_F(UiThreadFrontendTest, CloseEndsTheGamesWaitForAKey) {
+  bool stopped = false;
+  OnGameThread([&] {
+    try {
+      platform_.NextKey();
+    } catch (const ProgramStop&) {
+      stopped = true;
+    }
+  });
+  ASSERT_TRUE(UiSeesGameWaiting());
+  frontend_.Close(platform_);
+  JoinGameThread();
+  EXPECT_TRUE(stopped);
+}
+
+TEST_F(UiThreadFrontendTest, CloseEndsTheGamesSleep) {
+  OnGameThread([&] { frontend_.Sleep(3600, platform_); });
+  frontend_.Close(platform_);
+  JoinGameThread();  // hangs for an hour when the close is missed
+  EXPECT_TRUE(platform_.CloseRequested());
+}
+
+struct AnswerCase {
+  const char* name;
+  Key key;
+  ErrorChoice choice;
+};
+
+class UiThreadFrontendBoxTest : public UiThreadFrontendTest,
+                                public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(UiThreadFrontendBoxTest, KeyAnswersTheBoxAndNeverReachesTheKeyBuffer) {
+  ErrorChoice choice{};
+  OnGameThread(
+      [&] { choice = frontend_.AskUnhandledError("Unhandled Error #53", "File not found"); });
+  ASSERT_TRUE(UiSeesBox());
+  Status status = frontend_.CurrentStatus();
+  EXPECT_EQ(status.box->kind, ErrorBoxRequest::Kind::kQuestion);
+  EXPECT_EQ(status.box->title, "Unhandled Error #53");
+  EXPECT_EQ(status.box->message, "File not found");
+  EXPECT_TRUE(status.gameWaiting);
+  frontend_.KeyTyped('x', platform_);  // not an answer: nothing happens
+  frontend_.KeyTyped(kKeyNoCharacter, platform_);
+  EXPECT_TRUE(frontend_.CurrentStatus().box.has_value());
+  frontend_.KeyTyped(GetParam().key, platform_);
+  EXPECT_FALSE(frontend_.CurrentStatus().box.has_value()) << "the box stays after its answer";
+  JoinGameThread();
+  EXPECT_EQ(choice, GetParam().choice);
+  EXPECT_EQ(platform_.keys().Size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UiThreadFrontendBoxTest,
+                         ::testing::Values(AnswerCase{"UpperY", 'Y', ErrorChoice::kYes},
+                                           AnswerCase{"LowerY", 'y', ErrorChoice::kYes},
+                                           AnswerCase{"Enter", kKeyEnter, ErrorChoice::kYes},
+                                           AnswerCase{"UpperN", 'N', ErrorChoice::kNo},
+                                           AnswerCase{"LowerN", 'n', ErrorChoice::kNo},
+                                           AnswerCase{"Escape", kKeyEscape, ErrorChoice::kNo}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(UiThreadFrontendTest, KeysAfterTheAnswerGoToTheKeyBuffer) {
+  OnGameThread(
+      [&] { frontend_.AskUnhandledError("Unhandled Error #75", "Path/File access error"); });
+  ASSERT_TRUE(UiSeesBox());
+  frontend_.KeyTyped('y', platform_);
+  frontend_.KeyTyped('3', platform_);
+  JoinGameThread();
+  EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('3'));
+  EXPECT_EQ(platform_.keys().Size(), 0u);
+}
+
+TEST_F(UiThreadFrontendTest, CloseWhileTheBoxIsShownAnswersNo) {
+  ErrorChoice choice = ErrorChoice::kYes;
+  OnGameThread([&] { choice = frontend_.AskUnhandledError("Unhandled Error #53", "x"); });
+  ASSERT_TRUE(UiSeesBox());
+  frontend_.Close(platform_);
+  JoinGameThread();
+  EXPECT_EQ(choice, ErrorChoice::kNo);
+  EXPECT_FALSE(frontend_.CurrentStatus().box.has_value());
+}
+
+TEST_F(UiThreadFrontendTest, BoxAfterACloseIsAnsweredNoWithoutShowing) {
+  frontend_.Close(platform_);
+  EXPECT_EQ(frontend_.AskUnhandledError("Unhandled Error #53", "x"), ErrorChoice::kNo);
+}
+
+TEST_F(UiThreadFrontendTest, CriticalErrorIsShownUntilAnyKey) {
+  OnGameThread([&] { frontend_.ShowCriticalError("Critical Error #7", "Out of memory"); });
+  ASSERT_TRUE(UiSeesBox());
+  EXPECT_EQ(frontend_.CurrentStatus().box->kind, ErrorBoxRequest::Kind::kNotice);
+  frontend_.KeyTyped(kKeyNoCharacter, platform_);
+  JoinGameThread();
+  EXPECT_FALSE(frontend_.CurrentStatus().box.has_value());
+  EXPECT_EQ(platform_.keys().Size(), 0u);
+}
+
+TEST_F(UiThreadFrontendTest, ProgramEndIsSeenByTheUi) {
+  EXPECT_FALSE(frontend_.CurrentStatus().programEnded);
+  OnGameThread([&] { frontend_.ProgramEnded(); });
+  EXPECT_TRUE(UiSees([](const Status& status) { return status.programEnded; }));
+  EXPECT_TRUE(WakeFdReadable());
+}
+
+TEST_F(UiThreadFrontendTest, KeysBeyondTheBufferAreDropped) {
+  for (int i = 0; i < 20; ++i) frontend_.KeyTyped('a' + i, platform_);
+  EXPECT_EQ(platform_.keys().Size(), KeyRing::kCapacity);
+  EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('a'));
+}
+
+TEST_F(UiThreadFrontendTest, ClockIsATimeOfDay) {
+  int64_t ms = frontend_.MillisecondsSinceMidnight();
+  EXPECT_GE(ms, 0);
+  EXPECT_LT(ms, 86400000);
+}
+
+}  // namespace
+}  // namespace noughts
