@@ -102,7 +102,16 @@ void XClient::Type(XWindowId window, std::string_view text) {
   Focus(window);
   for (char c : text) {
     // Printable Latin-1 characters are their own keysyms.
-    PressKeysym(c == '\n' ? XK_Return : static_cast<unsigned char>(c));
+    switch (c) {
+      case '\n':
+        PressKeysym(XK_Return);
+        break;
+      case '\t':
+        PressKeysym(XK_Tab);
+        break;
+      default:
+        PressKeysym(static_cast<unsigned char>(c));
+    }
   }
 }
 

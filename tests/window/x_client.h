@@ -46,7 +46,7 @@ class XClient {
   int ScreenHeight();
 
   // Typing goes to `window`, at a person's pace, so that the game's small
-  // key buffer never overflows. "\n" presses Enter.
+  // key buffer never overflows. "\n" presses Enter and "\t" Tab.
   void Type(XWindowId window, std::string_view text);
   // One key by its X keysym name ("Escape", "Return", "Left", "F1", ...).
   void PressKey(XWindowId window, const char* keysymName);

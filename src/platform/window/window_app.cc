@@ -1,6 +1,7 @@
 #include "platform/window/window_app.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdio>
@@ -102,6 +103,7 @@ int RunWithWindow(GameWindow& window, const std::filesystem::path& folder) {
     exitCode = RunProgram(platform);
     programEnded = true;
   });
+  pthread_setname_np(programThread.native_handle(), "ProgramThread");
   SDL_StartTextInput();
   RunDisplayLoop(window, platform, mainThread, programEnded);
   // The program thread stops at the end of its current step; anything it
