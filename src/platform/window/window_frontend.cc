@@ -26,16 +26,6 @@ int ShowBox(SDL_Window* parent, const std::string& title, const std::string& mes
 
 }  // namespace
 
-int64_t WindowFrontend::MillisecondsSinceMidnight() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  int64_t millisecond = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * int64_t{1000} + millisecond;
-}
-
 void WindowFrontend::WaitForKeys(Platform& platform) {
   Sleep(0.01, platform);
 }

@@ -15,7 +15,6 @@ class WindowFrontend : public Frontend {
   WindowFrontend(MainThreadQueue& mainThread, SDL_Window* window)
       : mainThread_(mainThread), window_(window) {}
 
-  int64_t MillisecondsSinceMidnight() override;
   // Keys arrive from the main thread; this polls every 10 ms.
   void WaitForKeys(Platform& platform) override;
   // A close of the box, or of the window before the box could be shown,
