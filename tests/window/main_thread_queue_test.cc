@@ -26,14 +26,9 @@ TEST(MainThreadQueueTest, TaskRunsOnTheServingThreadAndCallerWaitsForIt) {
 TEST(MainThreadQueueTest, CloseReleasesAWaitingCallerWithoutRunningItsTask) {
   MainThreadQueue queue;
   std::atomic<bool> taskRan{false};
-  std::atomic<bool> started{false};
   bool result = true;
-  std::thread caller([&] {
-    started = true;
-    result = queue.RunAndWait([&] { taskRan = true; });
-  });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let it queue up
+  std::thread caller([&] { result = queue.RunAndWait([&] { taskRan = true; }); });
+  while (queue.Waiting() == 0) std::this_thread::yield();
   queue.Close();
   caller.join();
   queue.RunPending();

@@ -1,7 +1,9 @@
 #include "window/screen_picture.h"
 
-#include <array>
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "platform/window/frame.h"
 
@@ -11,19 +13,76 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
-// The best guess at what a cell shows, for failure messages; '?' when no
-// printable character matches.
-char ReadCell(const Image& picture, int row, int column) {
-  for (int c = 32; c < 127; ++c) {
-    if (CellShows(picture, row, column, static_cast<unsigned char>(c), false)) return char(c);
-  }
-  return '?';
+// Many bytes share the blank glyph: a blank cell reads as a space.
+const std::map<Glyph, unsigned char>& BytesByGlyph() {
+  static const std::map<Glyph, unsigned char> bytes = [] {
+    std::map<Glyph, unsigned char> table;
+    table.emplace(kConsoleFont[' '], ' ');
+    for (int byte = 0; byte < 256; ++byte) table.emplace(kConsoleFont[byte], byte);
+    return table;
+  }();
+  return bytes;
 }
 
-std::string ReadRow(const Image& picture, int row) {
-  std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) text += ReadCell(picture, row, column);
-  return text;
+// The cell's pixels as a glyph; nothing when a pixel is neither white nor black.
+std::optional<Glyph> CellGlyph(const Image& picture, int row, int column) {
+  Glyph glyph{};
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      uint32_t pixel = picture.At((column - 1) * kGlyphWidth + x, (row - 1) * kGlyphHeight + y);
+      if (pixel != kWhite && pixel != kBlack) return std::nullopt;
+      if (pixel == kWhite) glyph[y] |= 0x80 >> x;
+    }
+  }
+  return glyph;
+}
+
+Glyph WithCursorBar(Glyph glyph) {
+  for (int y = kCursorFirstPixelRow; y <= kCursorLastPixelRow; ++y) glyph[y] = 0xFF;
+  return glyph;
+}
+
+// The byte whose glyph, with the bar drawn over it, is `glyph`; a blank first.
+std::optional<unsigned char> ByteUnderCursorBar(const Glyph& glyph) {
+  if (WithCursorBar(glyph) != glyph) return std::nullopt;
+  if (WithCursorBar(kConsoleFont[' ']) == glyph) return ' ';
+  for (int byte = 0; byte < 256; ++byte) {
+    if (WithCursorBar(kConsoleFont[byte]) == glyph) return static_cast<unsigned char>(byte);
+  }
+  return std::nullopt;
+}
+
+char ReadCell(const Image& picture, int row, int column) {
+  std::optional<Glyph> glyph = CellGlyph(picture, row, column);
+  if (!glyph) return kUnreadable;
+  auto found = BytesByGlyph().find(*glyph);
+  if (found != BytesByGlyph().end()) return static_cast<char>(found->second);
+  std::optional<unsigned char> underBar = ByteUnderCursorBar(*glyph);
+  return underBar ? static_cast<char>(*underBar) : kUnreadable;
+}
+
+std::vector<uint32_t> Frame(const ScreenSnapshot& screen, bool blinkOn) {
+  std::vector<uint32_t> frame(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+  RenderFrame(screen, blinkOn, frame);
+  return frame;
+}
+
+// Whether the cell at a 1-based row and column is the same in the picture
+// and in the frame.
+bool CellMatchesFrame(const Image& picture, const std::vector<uint32_t>& frame, int row,
+                      int column) {
+  for (int y = (row - 1) * kGlyphHeight; y < row * kGlyphHeight; ++y) {
+    for (int x = (column - 1) * kGlyphWidth; x < column * kGlyphWidth; ++x) {
+      if (picture.At(x, y) != (frame[static_cast<size_t>(y) * kFrameWidth + x] & 0xFFFFFF)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool IsPictureOfTheScreen(const Image& picture) {
+  return picture.width == kFrameWidth && picture.height == kFrameHeight;
 }
 
 // --- PNG: 8-bit RGB, deflate in stored (uncompressed) blocks.
@@ -70,40 +129,67 @@ std::string StoredZlib(const std::string& raw) {
 
 }  // namespace
 
-bool CellShows(const Image& picture, int row, int column, unsigned char byte, bool cursorBar) {
-  const Glyph& glyph = kConsoleFont[byte];
-  for (int y = 0; y < kGlyphHeight; ++y) {
-    bool bar = cursorBar && y >= kCursorFirstPixelRow && y <= kCursorLastPixelRow;
-    for (int x = 0; x < kGlyphWidth; ++x) {
-      bool lit = bar || (glyph[y] & (0x80 >> x));
-      uint32_t pixel = picture.At((column - 1) * kGlyphWidth + x, (row - 1) * kGlyphHeight + y);
-      if (pixel != (lit ? kWhite : kBlack)) return false;
-    }
+bool PictureText::Contains(std::string_view text) const {
+  for (const std::string& row : rows) {
+    if (row.find(text) != std::string::npos) return true;
   }
-  return true;
+  return false;
 }
 
-std::vector<std::string> CellsDiffering(const Image& picture, const ShownScreen& screen) {
-  if (picture.width != kFrameWidth || picture.height != kFrameHeight) {
+std::string PictureText::Text() const {
+  std::string text;
+  for (const std::string& row : rows) {
+    for (char c : row) text += c == kUnreadable ? '?' : c;
+    text += '\n';
+  }
+  return text;
+}
+
+PictureText ReadPicture(const Image& picture) {
+  PictureText text;
+  if (!IsPictureOfTheScreen(picture)) return text;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      text.rows[row - 1] += ReadCell(picture, row, column);
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> CellsDiffering(const Image& picture, const ScreenSnapshot& screen,
+                                        CursorBar bar) {
+  if (!IsPictureOfTheScreen(picture)) {
     return {"picture is " + std::to_string(picture.width) + "x" + std::to_string(picture.height)};
   }
+  // The two frames differ at most in the cursor's cell.
+  std::vector<uint32_t> barShown = Frame(screen, true);
+  std::vector<uint32_t> barHidden = Frame(screen, false);
+  PictureText read = ReadPicture(picture);
   std::vector<std::string> differing;
   for (int row = 1; row <= kScreenRows; ++row) {
-    bool rowDiffers = false;
+    std::string columns;
     for (int column = 1; column <= kScreenColumns; ++column) {
-      auto byte = static_cast<unsigned char>(screen.rows[row - 1][column - 1]);
-      bool cursorCell =
-          screen.cursorVisible && row == screen.cursorRow && column == screen.cursorColumn;
-      bool matches = CellShows(picture, row, column, byte, false) ||
-                     (cursorCell && CellShows(picture, row, column, byte, true));
-      rowDiffers |= !matches;
+      bool matches =
+          CellMatchesFrame(picture, barShown, row, column) ||
+          (bar == CursorBar::kEitherPhase && CellMatchesFrame(picture, barHidden, row, column));
+      if (!matches) columns += " " + std::to_string(column);
     }
-    if (rowDiffers) {
-      differing.push_back("row " + std::to_string(row) + " should be [" + screen.rows[row - 1] +
-                          "]\n             reads as [" + ReadRow(picture, row) + "]");
-    }
+    if (columns.empty()) continue;
+    std::string shown = read.rows[row - 1];
+    std::replace(shown.begin(), shown.end(), kUnreadable, '?');
+    differing.push_back("row " + std::to_string(row) + ", columns" + columns + "\n  should be [" +
+                        screen.rows[row - 1] + "]\n  reads as  [" + shown + "]");
   }
   return differing;
+}
+
+bool CursorBarShown(const Image& picture, const ScreenSnapshot& screen) {
+  // The frame keeps a cursor parked past the edge on the last cell.
+  int row = std::clamp(screen.cursorRow, 1, kScreenRows);
+  int column = std::clamp(screen.cursorColumn, 1, kScreenColumns);
+  return screen.cursorVisible && IsPictureOfTheScreen(picture) &&
+         CellMatchesFrame(picture, Frame(screen, true), row, column) &&
+         !CellMatchesFrame(picture, Frame(screen, false), row, column);
 }
 
 Image ShrinkByWholeFactor(const Image& picture, int factor) {

@@ -14,7 +14,7 @@
 namespace noughts::testing {
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
+constexpr int kStartTimeoutMs = 60000;
 
 std::string FindInPath(const std::string& program) {
   std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");

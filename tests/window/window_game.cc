@@ -17,14 +17,12 @@ extern char** environ;
 namespace noughts::testing {
 namespace {
 
-constexpr const char* kScreenFile = "shown-screen.txt";
 constexpr const char* kErrorFile = "stderr.txt";
 
 // This process's environment with DISPLAY replaced. Under the sanitizers the
 // leak checker is off for the program: SDL loads the X libraries itself and
 // unloads them at the end, so what they keep cannot even be named to pass over.
-std::vector<std::string> ProgramEnvironment(const std::string& display,
-                                            const std::filesystem::path& screenFile) {
+std::vector<std::string> ProgramEnvironment(const std::string& display) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view variable(*entry);
@@ -35,25 +33,11 @@ std::vector<std::string> ProgramEnvironment(const std::string& display,
     environment.emplace_back(variable);
   }
   if (!display.empty()) environment.push_back("DISPLAY=" + display);
-  environment.push_back("NOUGHTS_TEST_SCREEN_FILE=" + screenFile.string());
   environment.push_back("ASAN_OPTIONS=detect_leaks=0");
   return environment;
 }
 
 }  // namespace
-
-bool ShownScreen::Contains(std::string_view text) const {
-  for (const std::string& row : rows) {
-    if (row.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-std::string ShownScreen::Text() const {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
-}
 
 WindowGame::WindowGame() {
   std::string pattern = (std::filesystem::temp_directory_path() / "noughts-window-XXXXXX").string();
@@ -71,7 +55,7 @@ WindowGame::~WindowGame() {
 }
 
 bool WindowGame::Start(const std::string& display) {
-  std::vector<std::string> environment = ProgramEnvironment(display, folder_ / kScreenFile);
+  std::vector<std::string> environment = ProgramEnvironment(display);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -89,29 +73,6 @@ bool WindowGame::Start(const std::string& display) {
     _exit(127);
   }
   return pid_ > 0;
-}
-
-std::optional<ShownScreen> WindowGame::Screen() const {
-  std::ifstream in(folder_ / kScreenFile, std::ios::binary);
-  ShownScreen screen;
-  std::string word;
-  in >> word >> screen.version >> word >> screen.cursorRow >> screen.cursorColumn >>
-      screen.cursorVisible;
-  in.ignore(1);
-  for (std::string& row : screen.rows) std::getline(in, row);
-  if (!in) return std::nullopt;
-  return screen;
-}
-
-std::optional<ShownScreen> WindowGame::WaitForText(std::string_view text,
-                                                   std::chrono::milliseconds timeout) const {
-  auto until = std::chrono::steady_clock::now() + timeout;
-  do {
-    std::optional<ShownScreen> screen = Screen();
-    if (screen && screen->Contains(text)) return screen;
-    std::this_thread::sleep_for(20ms);
-  } while (std::chrono::steady_clock::now() < until);
-  return std::nullopt;
 }
 
 std::optional<int> WindowGame::WaitForExit(std::chrono::milliseconds timeout) {

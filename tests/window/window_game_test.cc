@@ -1,6 +1,7 @@
 // The window game played as a person would, on a virtual display: typed keys
 // go through the X server, pictures are taken of the real window and read
-// back cell by cell against the game's text screen.
+// back cell by cell, against the screens of the same game replayed in this
+// process on the same keys.
 #include "window/window_game.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,30 @@
 #include <memory>
 #include <thread>
 
+#include "window/replayed_game.h"
 #include "window/screen_picture.h"
 #include "window/virtual_display.h"
+#include "window/wait_until.h"
 #include "window/x_client.h"
 
 namespace noughts::testing {
 namespace {
 
 constexpr const char* kWindowTitle = "KORVALIN";
+constexpr const char* kErrorBoxTitle = "Unhandled Error #";
 constexpr const char* kTitlePrompt = "PRESS (ENTER) TO START PROGRAM! ?";
 constexpr const char* kGameCountPrompt = "ENTER HOW MANY GAMES TO PLAY ?";
 constexpr const char* kSpeedPrompt = "ENTER THE PLAY SPEED";
 constexpr const char* kGameTypePrompt = "ENTER THE GAME TYPE... ?";
-constexpr auto kPrompt = 10s;  // how soon a closed window must have ended the program
+// The questions before computer plays computer, in the order they come.
+constexpr const char* kComputerGameQuestions[] = {
+    "USE THE KORVALINO LEARNING",  "SAVE THE KORVALINO LEARNING", "USE THE KORVALINX LEARNING",
+    "SAVE THE KORVALINX LEARNING", "USE THE KORVALINO AI",        "USE THE KORVALINX AI"};
+// How long a test waits for something to be seen: far longer than it takes
+// even on a loaded machine, so only a fault runs into it.
+constexpr auto kSeen = 60s;
+// How soon a closed window must have ended the program.
+constexpr auto kPrompt = 30s;
 constexpr const char* kXLearningFile = "VEMRA3X3DATA1.TXT";
 constexpr const char* kOLearningFile = "VEMRA3X3DATA2.TXT";
 // A record whose weight does not fit in 64 bits: reading it is an error.
@@ -60,16 +72,85 @@ class WindowGameTest : public ::testing::Test {
     ASSERT_TRUE(x_->connected());
   }
 
+  // Before the start: a learning file in the game's folder (and in the
+  // folder of the game replayed for the expected screens).
+  void PutLearningFile(const char* name, const std::string& bytes) {
+    std::ofstream(game_.folder() / name, std::ios::binary) << bytes;
+    files_[name] = bytes;
+  }
+
   void StartGame() {
     ASSERT_TRUE(game_.Start(display_->name()));
-    window_ = x_->FindWindow(kWindowTitle, 60s);
+    window_ = x_->FindWindow(kWindowTitle, kSeen);
     ASSERT_NE(window_, 0u) << game_.ErrorOutput();
   }
 
-  // Waits until the screen shows `prompt`, then types `keys`.
+  // Typing into the game window; the keys are kept for the replayed game.
+  void Type(std::string_view text) {
+    x_->Type(window_, text);
+    for (Key key : KeysOfText(text)) typed_.push_back(key);
+  }
+  void Press(const char* keysymName) {
+    x_->PressKey(window_, keysymName);
+    typed_.push_back(KeyOfKeysym(keysymName));
+  }
+
+  // Waits until the window shows `prompt`, then types `keys`.
   void Answer(std::string_view prompt, std::string_view keys) {
-    ASSERT_TRUE(game_.WaitForText(prompt)) << "no \"" << prompt << "\" on\n" << ScreenText();
-    x_->Type(window_, keys);
+    ASSERT_TRUE(WaitForText(prompt)) << "no \"" << prompt << "\" on\n" << ScreenText();
+    Type(keys);
+  }
+
+  // What the window shows once it contains `text`; nothing after `timeout`.
+  std::optional<PictureText> WaitForText(std::string_view text,
+                                         std::chrono::milliseconds timeout = kSeen) {
+    std::optional<PictureText> shown;
+    WaitUntil(
+        [&] {
+          shown = ReadPicture(x_->Grab(window_));
+          return shown->Contains(text);
+        },
+        timeout);
+    if (!shown->Contains(text)) return std::nullopt;
+    return shown;
+  }
+
+  std::string ScreenText() { return ReadPicture(x_->Grab(window_)).Text(); }
+
+  // The screen the game shows after the keys typed so far, from the same game
+  // replayed in this process.
+  ScreenSnapshot ExpectedScreen() {
+    std::optional<ScreenSnapshot> screen = ScreenAfterKeys(typed_, files_);
+    EXPECT_TRUE(screen) << "the replayed game ended before its keys did";
+    return screen.value_or(ScreenSnapshot{});
+  }
+
+  // Waits until a picture of the window, divided by `scale`, shows the
+  // expected screen cell for cell; the failure lists the rows that differ in
+  // the last picture. The matching picture is saved as `name`.png.
+  ::testing::AssertionResult ShowsExpectedScreen(const char* name = nullptr,
+                                                 CursorBar bar = CursorBar::kEitherPhase,
+                                                 int scale = 1) {
+    ScreenSnapshot expected = ExpectedScreen();
+    Image picture;
+    std::vector<std::string> differing;
+    bool shown = WaitUntil(
+        [&] {
+          picture = x_->Grab(window_);
+          differing = CellsDiffering(scale == 1 ? picture : ShrinkByWholeFactor(picture, scale),
+                                     expected, bar);
+          return differing.empty();
+        },
+        kSeen, 50ms);
+    if (shown && name != nullptr) {
+      WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / (std::string(name) + ".png"),
+               picture);
+    }
+    if (shown) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "the window does not show the expected screen";
+    for (const std::string& line : differing) failure << "\n" << line;
+    return failure;
   }
 
   // From the title screen, one game of human X against human O up to X's
@@ -81,47 +162,46 @@ class WindowGameTest : public ::testing::Test {
     Answer(kGameTypePrompt, "4\n");
     Answer("SAVE THE LEARNING AI", saveAnswer);
     Answer("ENTER WHO MOVES FIRST!", "x\n");
-    // X takes the top row; O answers in the middle row.
+    // X takes the top row; O answers in the middle row. Each move is typed
+    // once the board shows the one before and the next mover is asked.
     for (const char* move : {"a\n", "d\n", "b\n", "e\n"}) {
-      Answer("MOVE! ENTER THE LETTER", move);
-      std::this_thread::sleep_for(200ms);  // until the board shows the move
+      ASSERT_TRUE(ShowsExpectedScreen());
+      Type(move);
     }
-    ASSERT_TRUE(game_.WaitForText("HUMAN(X) MOVE!"));
+    ASSERT_TRUE(ShowsExpectedScreen());
   }
 
-  std::string ScreenText() const {
-    auto screen = game_.Screen();
-    return screen ? screen->Text() : "(nothing shown yet)";
+  // The picture of a box once it has drawn itself.
+  Image DrawnBox(XWindowId box) {
+    Image picture;
+    WaitUntil(
+        [&] {
+          picture = x_->Grab(box);
+          return std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                             [&](uint32_t pixel) { return pixel != picture.pixels[0]; });
+        },
+        kSeen);
+    return picture;
   }
 
-  // A picture of the window taken while the screen stood still, with the
-  // cells that differ from the screen it shows; saved as `name`.png.
-  std::vector<std::string> PictureAgainstScreen(const char* name, int scale = 1) {
-    std::vector<std::string> differing{"no steady picture"};
-    for (int attempt = 0; attempt < 100 && !differing.empty(); ++attempt) {
-      if (attempt > 0) std::this_thread::sleep_for(50ms);
-      auto before = game_.Screen();
-      Image picture = x_->Grab(window_);
-      auto after = game_.Screen();
-      if (!before || !after || before->version != after->version) continue;
-      differing =
-          CellsDiffering(scale == 1 ? picture : ShrinkByWholeFactor(picture, scale), *after);
-      if (differing.empty())
-        WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / (std::string(name) + ".png"),
-                 picture);
-    }
-    return differing;
-  }
-
-  void ExpectPictureMatchesScreen(const char* name, int scale = 1) {
-    std::vector<std::string> differing = PictureAgainstScreen(name, scale);
-    for (const std::string& line : differing) ADD_FAILURE() << name << ": " << line;
+  // After a box went away: the next box, or 0 once the statistics show.
+  XWindowId NextBoxBeforeTheStatistics() {
+    XWindowId box = 0;
+    WaitUntil(
+        [&] {
+          box = x_->FindWindow(kErrorBoxTitle, 0ms);
+          return box != 0 || ReadPicture(x_->Grab(window_)).Contains("LEARN(KV) =");
+        },
+        kSeen);
+    return box;
   }
 
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<XClient> x_;
   WindowGame game_;
   XWindowId window_ = 0;
+  std::vector<Key> typed_;
+  FolderFiles files_;
 };
 
 TEST(WindowWithoutDisplayTest, SaysSoInOneLineAndFails) {
@@ -140,8 +220,8 @@ TEST(WindowWithoutDisplayTest, SaysSoInOneLineAndFails) {
 
 TEST_F(WindowGameTest, TitleScreenInACentredWindowMatchesTheScreenCellForCell) {
   StartGame();
-  ASSERT_TRUE(game_.WaitForText(kTitlePrompt)) << ScreenText();
-  ExpectPictureMatchesScreen("title");
+  ASSERT_TRUE(WaitForText(kTitlePrompt)) << ScreenText();
+  EXPECT_TRUE(ShowsExpectedScreen("title"));
   WindowPlace place = x_->Place(window_);
   EXPECT_TRUE(place.viewable);
   EXPECT_EQ(place.width, 640);
@@ -153,17 +233,17 @@ TEST_F(WindowGameTest, TitleScreenInACentredWindowMatchesTheScreenCellForCell) {
 TEST_F(WindowGameTest, TypedGameAndStatisticsAreShownCellForCell) {
   StartGame();
   PlayUpToTheWinningMove("N\n");
-  ExpectPictureMatchesScreen("board");
-  x_->Type(window_, "C\n");
-  auto statistics = game_.WaitForText("LEARN(KV) =");
+  EXPECT_TRUE(ShowsExpectedScreen("board"));
+  Type("C\n");
+  auto statistics = WaitForText("LEARN(KV) =");
   ASSERT_TRUE(statistics) << ScreenText();
   EXPECT_TRUE(statistics->Contains("(X) WINS!"));
   EXPECT_TRUE(statistics->Contains("WINS(O) = 0   WINS(X) = 1   DRAWS = 0"));
-  ExpectPictureMatchesScreen("statistics");
+  EXPECT_TRUE(ShowsExpectedScreen("statistics"));
   Answer("(Q) TO QUIT! ?", "Q\n");
-  ASSERT_TRUE(game_.WaitForText("Press any key to continue"));
-  ExpectPictureMatchesScreen("press-any-key");
-  x_->PressKey(window_, "Left");  // a key without a character is a key too
+  ASSERT_TRUE(WaitForText("Press any key to continue")) << ScreenText();
+  EXPECT_TRUE(ShowsExpectedScreen("press-any-key"));
+  Press("Left");  // a key without a character is a key too
   EXPECT_EQ(game_.WaitForExit(kPrompt), 0);
 }
 
@@ -171,31 +251,38 @@ TEST_F(WindowGameTest, TabAndBackspaceReachTheEditorAndArrowsAddNothing) {
   StartGame();
   Answer(kTitlePrompt, "x\ty");
   // The title's answer is a text: the tab filled it with blanks to 8 characters.
-  ASSERT_TRUE(game_.WaitForText("PROGRAM! ? x       y")) << ScreenText();
-  x_->Type(window_, "\n");
+  ASSERT_TRUE(WaitForText("PROGRAM! ? x       y")) << ScreenText();
+  Type("\n");
   Answer(kGameCountPrompt, "7");
-  x_->PressKey(window_, "BackSpace");
-  x_->PressKey(window_, "Left");
-  x_->PressKey(window_, "F1");
-  x_->Type(window_, "12");
-  auto typed = game_.WaitForText("PLAY ? 12");
-  ASSERT_TRUE(typed) << ScreenText();
-  EXPECT_EQ(typed->cursorColumn, typed->rows[typed->cursorRow - 1].find("? 12") + 5);
+  Press("BackSpace");
+  Press("Left");
+  Press("F1");
+  Type("12");
+  ASSERT_TRUE(WaitForText("PLAY ? 12")) << ScreenText();
+  ScreenSnapshot expected = ExpectedScreen();
+  const std::string& answerRow = expected.rows[expected.cursorRow - 1];
+  ASSERT_NE(answerRow.find("PLAY ? 12"), std::string::npos) << answerRow;
+  EXPECT_EQ(expected.cursorColumn, answerRow.find("? 12") + 5);
+  // The bar must be seen under the cell after the typed answer.
+  EXPECT_TRUE(ShowsExpectedScreen("typed-answer", CursorBar::kShown));
 }
 
 TEST_F(WindowGameTest, CursorBlinksWhereTheAnswerGoesAndNowhereElse) {
   StartGame();
   Answer(kTitlePrompt, "\n");
-  ASSERT_TRUE(game_.WaitForText(kGameCountPrompt));
-  auto screen = game_.Screen();
-  ASSERT_TRUE(screen && screen->cursorVisible);
+  ASSERT_TRUE(WaitForText(kGameCountPrompt)) << ScreenText();
+  ScreenSnapshot expected = ExpectedScreen();
+  ASSERT_TRUE(expected.cursorVisible);
+  ASSERT_TRUE(ShowsExpectedScreen());
+  // At least 30 pictures, 50 ms apart, and on until both phases were seen.
   int withBar = 0, withoutBar = 0;
-  for (int shot = 0; shot < 30; ++shot) {
+  auto until = std::chrono::steady_clock::now() + kSeen;
+  for (int shot = 0;
+       shot < 30 || ((withBar == 0 || withoutBar == 0) && std::chrono::steady_clock::now() < until);
+       ++shot) {
     Image picture = x_->Grab(window_);
-    ASSERT_TRUE(CellsDiffering(picture, *screen).empty()) << "shot " << shot;
-    unsigned char under = screen->rows[screen->cursorRow - 1][screen->cursorColumn - 1];
-    bool bar = CellShows(picture, screen->cursorRow, screen->cursorColumn, under, true);
-    (bar ? withBar : withoutBar)++;
+    ASSERT_EQ(CellsDiffering(picture, expected), std::vector<std::string>{}) << "shot " << shot;
+    (CursorBarShown(picture, expected) ? withBar : withoutBar)++;
     std::this_thread::sleep_for(50ms);
   }
   EXPECT_GT(withBar, 0);
@@ -204,18 +291,21 @@ TEST_F(WindowGameTest, CursorBlinksWhereTheAnswerGoesAndNowhereElse) {
 
 TEST_F(WindowGameTest, LargerWindowShowsWholeMultiplesWithSharpPixels) {
   StartGame();
-  ASSERT_TRUE(game_.WaitForText(kTitlePrompt));
+  ASSERT_TRUE(WaitForText(kTitlePrompt)) << ScreenText();
   x_->MoveAndResize(window_, 0, 0, 1280, 960);
-  for (int wait = 0; wait < 100 && x_->Place(window_).width != 1280; ++wait) {
-    std::this_thread::sleep_for(20ms);
-  }
-  ExpectPictureMatchesScreen("title-doubled", 2);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        WindowPlace place = x_->Place(window_);
+        return place.width == 1280 && place.height == 960;
+      },
+      kSeen));
+  EXPECT_TRUE(ShowsExpectedScreen("title-doubled", CursorBar::kEitherPhase, 2));
 }
 
 TEST_F(WindowGameTest, ClosingTheWindowDuringAQuestionEndsTheProgram) {
   StartGame();
   Answer(kTitlePrompt, "\n");
-  ASSERT_TRUE(game_.WaitForText(kGameCountPrompt));
+  ASSERT_TRUE(WaitForText(kGameCountPrompt)) << ScreenText();
   x_->Close(window_);
   EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
 }
@@ -226,13 +316,9 @@ TEST_F(WindowGameTest, ClosingTheWindowDuringAPauseEndsTheProgram) {
   Answer(kGameCountPrompt, "5\n");
   Answer(kSpeedPrompt, "999999999999\n");  // pauses far longer than the test
   Answer(kGameTypePrompt, "2\n");
-  for (const char* question :
-       {"USE THE KORVALINO LEARNING", "SAVE THE KORVALINO LEARNING", "USE THE KORVALINX LEARNING",
-        "SAVE THE KORVALINX LEARNING", "USE THE KORVALINO AI", "USE THE KORVALINX AI"}) {
-    Answer(question, "N\n");
-  }
-  ASSERT_TRUE(game_.WaitForText("THINKING!")) << ScreenText();
-  std::this_thread::sleep_for(300ms);
+  for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+  // The line is printed just before the pause, and shown after it began.
+  ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
   x_->Close(window_);
   EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
 }
@@ -244,15 +330,12 @@ TEST_F(WindowGameTest, ClosingTheWindowWhileComputersPlayLeavesWholeLearningFile
   Answer(kSpeedPrompt, "200000\n");
   Answer(kGameTypePrompt, "2\n");
   // Saving on, line tactics off, so that games are won and stored.
-  for (const char* answer : {"N\n", "Y\n", "N\n", "Y\n", "N\n", "N\n"}) {
-    Answer("(ENTER = YES) OR (N FOR NO) ?", answer);
-    std::this_thread::sleep_for(100ms);  // until the next question is on screen
-  }
+  const char* answers[] = {"N\n", "Y\n", "N\n", "Y\n", "N\n", "N\n"};
+  for (size_t i = 0; i < std::size(answers); ++i) Answer(kComputerGameQuestions[i], answers[i]);
   auto xFile = game_.folder() / kXLearningFile;
-  for (int wait = 0; wait < 1200 && ReadFile(xFile).size() < 200; ++wait) {
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_GE(ReadFile(xFile).size(), 200u) << "no game was stored\n" << ScreenText();
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(xFile).size() >= 200; }, kSeen))
+      << "no game was stored\n"
+      << ScreenText();
   std::this_thread::sleep_for(137ms);  // somewhere in the middle of the play
   x_->Close(window_);
   EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
@@ -262,21 +345,22 @@ TEST_F(WindowGameTest, ClosingTheWindowWhileComputersPlayLeavesWholeLearningFile
 }
 
 TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
-  std::ofstream(game_.folder() / kXLearningFile, std::ios::binary) << kDamagedRecord;
+  PutLearningFile(kXLearningFile, kDamagedRecord);
   StartGame();
   PlayUpToTheWinningMove("\n");
-  x_->Type(window_, "c\n");
-  XWindowId box = x_->FindWindow("Unhandled Error #", 60s);
+  Type("c\n");
+  XWindowId box = x_->FindWindow(kErrorBoxTitle, kSeen);
   ASSERT_NE(box, 0u) << ScreenText();
   EXPECT_EQ(x_->Title(box), "Unhandled Error #6");
-  std::this_thread::sleep_for(300ms);  // until the box has drawn itself
-  WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / "error-box.png", x_->Grab(box));
+  WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / "error-box.png", DrawnBox(box));
   // Yes to every box the damaged record brings, until the statistics.
   for (int boxes = 0; box != 0 && boxes < 20; ++boxes) {
+    DrawnBox(box);
     x_->PressKey(box, "Return");
-    box = x_->FindWindow("Unhandled Error #", 2s);
+    ASSERT_TRUE(WaitUntil([&] { return !x_->Place(box).viewable; }, kSeen)) << "box " << boxes;
+    box = NextBoxBeforeTheStatistics();
   }
-  EXPECT_TRUE(game_.WaitForText("LEARN(KV) =")) << ScreenText();
+  EXPECT_TRUE(WaitForText("LEARN(KV) =")) << ScreenText();
   // The won game was still stored after the damaged record.
   EXPECT_GT(ReadFile(game_.folder() / kXLearningFile).size(), std::string(kDamagedRecord).size());
 }
@@ -287,13 +371,13 @@ class ErrorBoxAnswerTest : public WindowGameTest,
                            public ::testing::WithParamInterface<BoxAnswer> {};
 
 TEST_P(ErrorBoxAnswerTest, EndsTheProgram) {
-  std::ofstream(game_.folder() / kXLearningFile, std::ios::binary) << kDamagedRecord;
+  PutLearningFile(kXLearningFile, kDamagedRecord);
   StartGame();
   PlayUpToTheWinningMove("\n");
-  x_->Type(window_, "c\n");
-  XWindowId box = x_->FindWindow("Unhandled Error #", 60s);
+  Type("c\n");
+  XWindowId box = x_->FindWindow(kErrorBoxTitle, kSeen);
   ASSERT_NE(box, 0u) << ScreenText();
-  std::this_thread::sleep_for(300ms);  // until the box has drawn itself
+  DrawnBox(box);  // its own loop takes keys and closes from then on
   if (GetParam() == BoxAnswer::kNo) {
     x_->PressKey(box, "Escape");
   } else {

@@ -50,7 +50,9 @@ XWindowId XClient::FindWindow(std::string_view title, std::chrono::milliseconds 
     XWindowId found = 0;
     if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
       for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (Title(children[i]).starts_with(title)) found = children[i];
+        if (Title(children[i]).starts_with(title) && Place(children[i]).viewable) {
+          found = children[i];
+        }
       }
       if (children != nullptr) XFree(children);
     }

@@ -37,8 +37,10 @@ class XClient {
 
   bool connected() const { return display_ != nullptr; }
 
-  // The top-level window whose title starts with `title`, waiting for it up
-  // to `timeout`; 0 when none appeared.
+  // The shown top-level window whose title starts with `title`, waiting for
+  // it up to `timeout`; 0 when none appeared. A window that is made but not
+  // shown does not count: SDL may replace it by a new one (when its renderer
+  // needs other window settings), and only a shown window takes keys.
   XWindowId FindWindow(std::string_view title, std::chrono::milliseconds timeout);
   std::string Title(XWindowId window);
   WindowPlace Place(XWindowId window);

@@ -11,6 +11,11 @@ bool MainThreadQueue::RunAndWait(std::function<void()> task) {
   return request.ran;
 }
 
+size_t MainThreadQueue::Waiting() {
+  std::lock_guard lock(mutex_);
+  return waiting_.size();
+}
+
 void MainThreadQueue::RunPending() {
   std::unique_lock lock(mutex_);
   while (!waiting_.empty()) {

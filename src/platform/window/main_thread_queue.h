@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -15,6 +16,9 @@ class MainThreadQueue {
   // true once it has run; returns false without running it when the queue
   // is closed, before or while waiting.
   bool RunAndWait(std::function<void()> task);
+
+  // How many callers wait for their task to run.
+  size_t Waiting();
 
   // Main thread: runs the tasks waiting now.
   void RunPending();

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -21,37 +20,6 @@ namespace noughts {
 namespace {
 
 constexpr Uint64 kPassMilliseconds = 16;
-
-// Writes the shown text screen for a test to compare with the window's pixels.
-class ScreenFileForTests {
- public:
-  ScreenFileForTests() {
-    const char* path = std::getenv("NOUGHTS_TEST_SCREEN_FILE");
-    if (path != nullptr) path_ = path;
-  }
-
-  void Shown(const ScreenSnapshot& screen) {
-    if (path_.empty()) return;
-    if (screen.version == lastVersion_ && screen.cursorVisible == lastCursorVisible_) return;
-    lastVersion_ = screen.version;
-    lastCursorVisible_ = screen.cursorVisible;
-    std::filesystem::path partial = path_;
-    partial += ".partial";
-    {
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      out << "version " << screen.version << " cursor " << screen.cursorRow << ' '
-          << screen.cursorColumn << ' ' << (screen.cursorVisible ? 1 : 0) << '\n';
-      for (const std::string& row : screen.rows) out << row << '\n';
-    }
-    std::error_code ignored;
-    std::filesystem::rename(partial, path_, ignored);  // readers never see half a file
-  }
-
- private:
-  std::filesystem::path path_;
-  uint64_t lastVersion_ = ~uint64_t{0};
-  bool lastCursorVisible_ = false;
-};
 
 // Returns false when the window was closed.
 bool HandleEvent(const SDL_Event& event, Platform& platform) {
@@ -75,7 +43,6 @@ bool HandleEvent(const SDL_Event& event, Platform& platform) {
 // window was closed.
 void RunDisplayLoop(GameWindow& window, Platform& platform, MainThreadQueue& mainThread,
                     const std::atomic<bool>& programEnded) {
-  ScreenFileForTests screenFile;
   for (uint64_t pass = 0; !programEnded; ++pass) {
     Uint64 passStart = SDL_GetTicks64();
     SDL_Event event;
@@ -84,9 +51,7 @@ void RunDisplayLoop(GameWindow& window, Platform& platform, MainThreadQueue& mai
     }
     mainThread.RunPending();
     if (pass % 2 == 1) {
-      ScreenSnapshot screen = platform.screen().Snapshot();
-      window.Present(screen, CursorBlinkOn(SDL_GetTicks64()));
-      screenFile.Shown(screen);
+      window.Present(platform.screen().Snapshot(), CursorBlinkOn(SDL_GetTicks64()));
     }
     Uint64 spent = SDL_GetTicks64() - passStart;
     if (spent < kPassMilliseconds) SDL_Delay(static_cast<Uint32>(kPassMilliseconds - spent));

@@ -8,9 +8,6 @@ namespace noughts {
 
 // Runs the game in a window, with its learning files in `folder`, and returns
 // the process's exit code: the game's own, or 1 when no window can be opened.
-//
-// For tests only: when NOUGHTS_TEST_SCREEN_FILE names a file, the text screen
-// that the newest frame shows is written there each time it changes.
 int RunWindowGame(const std::filesystem::path& folder);
 
 }  // namespace noughts
