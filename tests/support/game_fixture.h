@@ -13,25 +13,9 @@
 #include "platform/scripted_frontend.h"
 #include "shell/board.h"
 #include "shell/game.h"
+#include "support/temp_folder.h"
 
 namespace noughts::testing {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "noughts-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class GameFixture : public ::testing::Test {
  protected:
