@@ -12,8 +12,8 @@
 namespace noughts {
 namespace {
 
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
+using testing::kWorkedExampleXStore;
+using testing::kXStore;
 
 const std::string kRecord = "\"XX#OO####\",\"C\",6,\"XXXOO####\",1";
 const std::string kRecord2 = "\"OO#XX####\",\"C\",5,\"XXXOO####\",1";
@@ -37,7 +37,7 @@ TEST(LearnRecordFormatTest, TheWeightDecidesTheLength) {
   }
 }
 
-class LearnRecordReadingTest : public testing_support::LearningFixture {
+class LearnRecordReadingTest : public testing::LearningFixture {
  protected:
   // Every record the reading loop gets from the file, as its line would be
   // written, the fields a failed read left cleared.

@@ -9,14 +9,15 @@
 
 #include "learning/learning_fixture.h"
 #include "learning/learning_store.h"
+#include "support/file_faults.h"
 
 namespace noughts {
 namespace {
 
-using testing_support::kOStore;
-using testing_support::kWorkedExampleOStore;
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
+using testing::kOStore;
+using testing::kWorkedExampleOStore;
+using testing::kWorkedExampleXStore;
+using testing::kXStore;
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
@@ -34,7 +35,7 @@ CellScores ScoresWith(std::initializer_list<Added> added) {
   return scores;
 }
 
-class LearnedWeightsTest : public testing_support::LearningFixture {
+class LearnedWeightsTest : public testing::LearningFixture {
  protected:
   CellScores& ScoresOf(char mark) {
     return mark == kMarkX ? state_.xCellScores : state_.oCellScores;
@@ -148,7 +149,7 @@ TEST_F(LearnedWeightsTest, ScoresWrapAroundInsteadOfOverflowing) {
 
 TEST_F(LearnedWeightsTest, AReadOnlyFileReadsAsUsual) {
   WriteFile(kXStore, kWorkedExampleXStore);
-  testing_support::ScopedLockedFile locked(PathOf(kXStore), 0444);
+  testing::ScopedLockedFile locked(PathOf(kXStore), 0444);
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({{'C', 6}}));
   EXPECT_EQ(Count(kMarkX), 6);
   EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
@@ -156,7 +157,7 @@ TEST_F(LearnedWeightsTest, AReadOnlyFileReadsAsUsual) {
 
 TEST_F(LearnedWeightsTest, AFileThatCannotBeOpenedShowsOneBoxAndAddsNothing) {
   WriteFile(kXStore, kWorkedExampleXStore);
-  testing_support::ScopedLockedFile locked(PathOf(kXStore), 0000);
+  testing::ScopedLockedFile locked(PathOf(kXStore), 0000);
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({}));
   EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"70: Permission denied"});
 }
@@ -176,10 +177,10 @@ TEST_F(LearnedWeightsTest, AReadThatFailsOnTheDeviceShowsOneBoxAndEndsTheFile) {
   while (bytes.size() < 20000) bytes += kWorkedExampleXStore;
   WriteFile(kXStore, bytes);
   HookedFrontend frontend;
-  Platform platform(frontend, folder_);
+  Platform platform(frontend, folder_.path());
   // The overflow's box comes while the file is open: the disk breaks then.
   frontend.onBox = [&] {
-    testing_support::BreakOpenFile(PathOf(kXStore), folder_);
+    testing::BreakOpenFile(PathOf(kXStore), folder_.path());
     frontend.onBox = nullptr;
   };
   state_.boardKey = "XX#OO####";
@@ -258,7 +259,7 @@ TEST_F(LearnedWeightsTest, CountsWrapAroundInsteadOfOverflowing) {
 TEST_F(LearnedWeightsTest, ACountOfAFileThatCannotBeOpenedIsZeroAfterOneBox) {
   WriteFile(kOStore, kWorkedExampleOStore);
   state_.learnedTotal = 99;
-  testing_support::ScopedLockedFile locked(PathOf(kOStore), 0000);
+  testing::ScopedLockedFile locked(PathOf(kOStore), 0000);
   EXPECT_EQ(Count(kMarkO), 0);
   EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"70: Permission denied"});
 }

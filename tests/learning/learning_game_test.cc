@@ -12,12 +12,11 @@
 namespace noughts {
 namespace {
 
-using testing_support::kOStore;
-using testing_support::kWorkedExampleOStore;
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
-using testing_support::ReadBytes;
-using testing_support::WriteBytes;
+using testing::kOStore;
+using testing::kWorkedExampleOStore;
+using testing::kWorkedExampleXStore;
+using testing::kXStore;
+using testing::ReadBytes;
 
 class LearningGameTest : public testing::GameFixture {
  protected:
@@ -30,9 +29,6 @@ class LearningGameTest : public testing::GameFixture {
   }
   void TypeMoves(const std::string& cells) {
     for (char cell : cells) Type(std::string(1, cell));
-  }
-  void WriteLearningFile(const std::string& name, const std::string& bytes) {
-    WriteBytes(folder_.path() / name, bytes);
   }
   std::string LearnedFigure() {
     std::string row = TrimmedRow(25);
@@ -65,8 +61,8 @@ TEST_F(LearningGameTest, TheSameGameAgainOrWithOMovingFirstWritesNothing) {
 }
 
 TEST_F(LearningGameTest, TheSameGameInALaterRunWritesNothing) {
-  WriteLearningFile(kXStore, kWorkedExampleXStore);
-  WriteLearningFile(kOStore, kWorkedExampleOStore);
+  WriteFile(kXStore, kWorkedExampleXStore);
+  WriteFile(kOStore, kWorkedExampleOStore);
   StartSavedHumanSeries(1);
   TypeMoves("ADBEC");
   Run();
@@ -83,8 +79,8 @@ TEST_F(LearningGameTest, ADrawOrAWinWithSavingOffWritesNothing) {
   TypeMoves("ABCEDFHGI");  // O opens: a draw
   Run();
   EXPECT_EQ(state().gamesPlayed, 2);
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / kXStore));
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / kOStore));
+  EXPECT_FALSE(Exists(kXStore));
+  EXPECT_FALSE(Exists(kOStore));
   EXPECT_EQ(LearnedFigure(), " 0");
 }
 
@@ -94,8 +90,8 @@ TEST_F(LearningGameTest, StatisticsShowTheCountOfTheFileCountedLast) {
   const std::string twoMore =
       "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
       "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
-  WriteLearningFile(kXStore, kWorkedExampleXStore + twoMore);
-  WriteLearningFile(kOStore, kWorkedExampleOStore);
+  WriteFile(kXStore, kWorkedExampleXStore + twoMore);
+  WriteFile(kOStore, kWorkedExampleOStore);
   StartSavedHumanSeries(1);
   TypeMoves("ABCEDFHGI");  // a draw: nothing stored, both files counted
   Run();
@@ -106,8 +102,8 @@ TEST_F(LearningGameTest, OnlyTheXCountShowsWhenOnlyComputerXLearns) {
   const std::string twoMore =
       "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
       "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
-  WriteLearningFile(kXStore, kWorkedExampleXStore + twoMore);
-  WriteLearningFile(kOStore, kWorkedExampleOStore);
+  WriteFile(kXStore, kWorkedExampleXStore + twoMore);
+  WriteFile(kOStore, kWorkedExampleOStore);
   TypeSeriesStart(1);
   Type("2");
   for (const char* answer : {"N", "N", "Y", "N", "Y", "Y"}) Type(answer);

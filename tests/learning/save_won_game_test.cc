@@ -16,16 +16,17 @@
 #include "learning/learn_record.h"
 #include "learning/learning_fixture.h"
 #include "learning/learning_store.h"
+#include "support/file_faults.h"
 
 namespace noughts {
 namespace {
 
-using testing_support::kOStore;
-using testing_support::kWorkedExampleOStore;
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
-using testing_support::PlayMoves;
-using testing_support::ReadBytes;
+using testing::kOStore;
+using testing::kWorkedExampleOStore;
+using testing::kWorkedExampleXStore;
+using testing::kXStore;
+using testing::PlayMoves;
+using testing::ReadBytes;
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -68,7 +69,7 @@ void SaveWonGame(GameState& state, Platform& platform, char winner) {
   SaveWinToStore(state, platform, winner, kMarkO);
 }
 
-class SaveWonGameTest : public testing_support::LearningFixture {
+class SaveWonGameTest : public testing::LearningFixture {
  protected:
   // The game, won by the mark that made its last move, saved the way the end
   // of a game saves it.
@@ -303,7 +304,7 @@ TEST_F(SaveWonGameTest, AReadOnlyFileTakesNothingAndTheOtherFileStillDoes) {
   WriteFile(kXStore, "");
   WriteFile(kOStore, "");
   {
-    testing_support::ScopedLockedFile locked(PathOf(kOStore), 0444);
+    testing::ScopedLockedFile locked(PathOf(kOStore), 0444);
     PlayAndSave("ADBEC", kMarkX);
   }
   EXPECT_EQ(ErrorBoxes(), OpenFailureBoxes("70: Permission denied", 6));
@@ -340,7 +341,7 @@ TEST_F(SaveWonGameTest, ACloseDuringASaveWaitsForTheSecondWriter) {
     SCOPED_TRACE(closeAfter);
     WriteFile(kXStore, stored);
     WriteFile(kOStore, "");
-    Platform platform(frontend_, folder_);
+    Platform platform(frontend_, folder_.path());
     Play("ADBFC", kMarkX);
     platform.CloseAfterSteps(closeAfter);
     EXPECT_NO_THROW(SaveWonGame(state_, platform, kMarkX));
@@ -403,7 +404,7 @@ TEST_F(SaveWonGameTest, ACloseDuringASeriesOfSavesLeavesEveryGameInBothFilesOrNe
     stopped = false;
     std::filesystem::remove(PathOf(kXStore));
     std::filesystem::remove(PathOf(kOStore));
-    Platform platform(frontend_, folder_);
+    Platform platform(frontend_, folder_.path());
     platform.CloseAfterSteps(closeAfter);
     try {
       for (const std::string& cells : games) {
@@ -458,7 +459,7 @@ TEST_F(SaveWonGameTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ScriptedFrontend frontend;
-      Platform platform(frontend, folder_);
+      Platform platform(frontend, folder_.path());
       GameState state;
       for (size_t i = kill * 40;; ++i) {
         const std::string& cells = games[i % games.size()];

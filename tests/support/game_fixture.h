@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -13,11 +12,11 @@
 #include "platform/scripted_frontend.h"
 #include "shell/board.h"
 #include "shell/game.h"
-#include "support/temp_folder.h"
+#include "support/folder_fixture.h"
 
 namespace noughts::testing {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public FolderFixture {
  protected:
   // Queues a typed line (its characters, then Enter).
   void Type(const std::string& line) { frontend_.Type(line); }
@@ -56,14 +55,11 @@ class GameFixture : public ::testing::Test {
     return out.str();
   }
   std::string LearningFile(int number) {
-    std::ifstream in(folder_.path() / (number == 1 ? kXStoreFileName : kOStoreFileName),
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ReadBack(number == 1 ? kXStoreFileName : kOStoreFileName);
   }
   GameState& state() { return game_.state(); }
   bool ended() const { return ended_; }
 
-  TempFolder folder_;
   ScriptedFrontend frontend_;
   Platform platform_{frontend_, folder_.path()};
   Game game_{platform_};
