@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,5 +88,39 @@ inline const std::string kWorkedExampleOStore =
     "\"O##X#####\",\"B\",3,\"XXXOO####\",1\r\n"
     "\"X##O#####\",\"B\",2,\"XXXOO####\",1\r\n"
     "\"X########\",\"D\",-1,\"XXXOO####\",1\r\n";
+
+// The box of a read that ran out of file.
+inline const std::string kPastEndBox = "62: Input past end of file";
+
+// The lines of a learning file without their CR LF; a last line without one
+// is a line too.
+inline std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// The final board of a record line.
+inline std::string FinalBoardOf(const std::string& line) {
+  return line.substr(line.size() - 12, 9);
+}
+
+// The number of records per final board.
+inline std::map<std::string, int> BlocksOf(const std::string& bytes) {
+  std::map<std::string, int> blocks;
+  for (const std::string& line : Lines(bytes)) ++blocks[FinalBoardOf(line)];
+  return blocks;
+}
+
+// `text` with every X an O and every O an X.
+inline std::string Exchanged(std::string text) {
+  for (char& c : text) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+  return text;
+}
 
 }  // namespace noughts::testing

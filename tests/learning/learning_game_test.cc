@@ -9,16 +9,10 @@
 #include "learning/learning_fixture.h"
 #include "support/game_fixture.h"
 
-namespace noughts {
+namespace noughts::testing {
 namespace {
 
-using testing::kOStore;
-using testing::kWorkedExampleOStore;
-using testing::kWorkedExampleXStore;
-using testing::kXStore;
-using testing::ReadBytes;
-
-class LearningGameTest : public testing::GameFixture {
+class LearningGameTest : public GameFixture {
  protected:
   // A human-vs-human series with saving on, X moving first in its first game.
   void StartSavedHumanSeries(int games) {
@@ -84,13 +78,14 @@ TEST_F(LearningGameTest, ADrawOrAWinWithSavingOffWritesNothing) {
   EXPECT_EQ(LearnedFigure(), " 0");
 }
 
-// The X file holds two records more than the O file, so the figure tells
-// which file was counted last.
+// With these, the X file holds two records more than the O file, so the
+// figure tells which file was counted last.
+const std::string kTwoMoreRecords =
+    "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
+    "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
+
 TEST_F(LearningGameTest, StatisticsShowTheCountOfTheFileCountedLast) {
-  const std::string twoMore =
-      "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
-      "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
-  WriteFile(kXStore, kWorkedExampleXStore + twoMore);
+  WriteFile(kXStore, kWorkedExampleXStore + kTwoMoreRecords);
   WriteFile(kOStore, kWorkedExampleOStore);
   StartSavedHumanSeries(1);
   TypeMoves("ABCEDFHGI");  // a draw: nothing stored, both files counted
@@ -99,10 +94,7 @@ TEST_F(LearningGameTest, StatisticsShowTheCountOfTheFileCountedLast) {
 }
 
 TEST_F(LearningGameTest, OnlyTheXCountShowsWhenOnlyComputerXLearns) {
-  const std::string twoMore =
-      "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
-      "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
-  WriteFile(kXStore, kWorkedExampleXStore + twoMore);
+  WriteFile(kXStore, kWorkedExampleXStore + kTwoMoreRecords);
   WriteFile(kOStore, kWorkedExampleOStore);
   TypeSeriesStart(1);
   Type("2");
@@ -112,15 +104,6 @@ TEST_F(LearningGameTest, OnlyTheXCountShowsWhenOnlyComputerXLearns) {
   EXPECT_EQ(LearnedFigure(), " 8");
 }
 
-std::map<std::string, int> BlocksOf(const std::string& bytes) {
-  std::map<std::string, int> blocks;
-  for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-       end = bytes.find("\r\n", end + 2)) {
-    ++blocks[bytes.substr(end - 12, 9)];
-  }
-  return blocks;
-}
-
 // A window close at any step of a series that saves two games leaves each
 // game in both files or in neither.
 TEST_F(LearningGameTest, ACloseAtAnyStepLeavesEachGameInBothFilesOrNeither) {
@@ -128,7 +111,7 @@ TEST_F(LearningGameTest, ACloseAtAnyStepLeavesEachGameInBothFilesOrNeither) {
   bool sawBoth = false;
   for (int closeAfter = 1; closeAfter <= 400; ++closeAfter) {
     SCOPED_TRACE(closeAfter);
-    testing::TempFolder folder;
+    TempFolder folder;
     ScriptedFrontend frontend;
     Platform platform(frontend, folder.path());
     Game game(platform);
@@ -145,4 +128,4 @@ TEST_F(LearningGameTest, ACloseAtAnyStepLeavesEachGameInBothFilesOrNeither) {
 }
 
 }  // namespace
-}  // namespace noughts
+}  // namespace noughts::testing
