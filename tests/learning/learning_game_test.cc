@@ -15,15 +15,7 @@ namespace {
 class LearningGameTest : public GameFixture {
  protected:
   // A human-vs-human series with saving on, X moving first in its first game.
-  void StartSavedHumanSeries(int games) {
-    TypeSeriesStart(games);
-    Type("4");
-    Type("");  // save: yes
-    Type("X");
-  }
-  void TypeMoves(const std::string& cells) {
-    for (char cell : cells) Type(std::string(1, cell));
-  }
+  void StartSavedHumanSeries(int games) { StartHumanSeries(games, ""); }
   std::string LearnedFigure() {
     std::string row = TrimmedRow(25);
     return row.substr(row.find("LEARN(KV) =") + 11);
@@ -65,10 +57,7 @@ TEST_F(LearningGameTest, TheSameGameInALaterRunWritesNothing) {
 }
 
 TEST_F(LearningGameTest, ADrawOrAWinWithSavingOffWritesNothing) {
-  TypeSeriesStart(2);
-  Type("4");
-  Type("N");
-  Type("X");
+  StartHumanSeries(2);
   TypeMoves("ADBEC");      // X wins, saving off
   TypeMoves("ABCEDFHGI");  // O opens: a draw
   Run();

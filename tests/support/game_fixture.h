@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/scripted_frontend.h"
@@ -34,6 +35,28 @@ class GameFixture : public FolderFixture {
     Type("");
     Type(std::to_string(games));
     Type(std::to_string(speed));
+  }
+  // A human-vs-human series, X moving first in its first game; `saveAnswer`
+  // answers whether to save the learning ("" is yes).
+  void StartHumanSeries(int games, const std::string& saveAnswer = "N") {
+    TypeSeriesStart(games);
+    Type("4");
+    Type(saveAnswer);
+    Type("X");
+  }
+  // Types each cell of `cells` (for instance "ADBEC") as a move.
+  void TypeMoves(std::string_view cells) {
+    for (char cell : cells) Type(std::string(1, cell));
+  }
+  // A fresh game of `gameType` at its empty board, without the questions
+  // before it, saving off and one pass per pause.
+  void NewGame(int16_t gameType, const char* useAi = "Y", const char* useLearning = "Y") {
+    ResetGame(state());
+    state().gameType = gameType;
+    state().playSpeed = 1;
+    state().useXAi = state().useOAi = useAi;
+    state().useXLearning = state().useOLearning = useLearning;
+    state().saveXLearning = state().saveOLearning = "N";
   }
 
   // Puts `mark` on `cell` as a move of the current game, without a turn.
