@@ -1,9 +1,23 @@
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace noughts {
+
+int64_t Frontend::MillisecondsSinceMidnight() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  int64_t secondOfDay = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
+  // A leap second would otherwise reach the next day.
+  return std::min<int64_t>(secondOfDay * 1000 + ms, 86399999);
+}
 
 void Frontend::Sleep(double seconds, Platform& platform) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

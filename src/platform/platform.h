@@ -27,8 +27,8 @@ class Platform;
 class Frontend {
  public:
   virtual ~Frontend() = default;
-  // Local time of day, 0 <= ms < 86400000.
-  virtual int64_t MillisecondsSinceMidnight() = 0;
+  // Local time of day, 0 <= ms < 86400000; by default from the system clock.
+  virtual int64_t MillisecondsSinceMidnight();
   // Called on the game thread when it needs a key and none is waiting. Returns
   // once a key may be waiting in platform.keys() or a close was requested.
   virtual void WaitForKeys(Platform& platform) = 0;

@@ -26,18 +26,6 @@ UiThreadFrontend::~UiThreadFrontend() {
   close(wakeFd_);
 }
 
-int64_t UiThreadFrontend::MillisecondsSinceMidnight() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  int64_t secondOfDay = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
-  // A leap second would otherwise reach the next day.
-  return std::min<int64_t>(secondOfDay * 1000 + ms, 86399999);
-}
-
 void UiThreadFrontend::WaitForKeys(Platform& platform) {
   std::unique_lock lock(mutex_);
   waitingForKeys_ = true;

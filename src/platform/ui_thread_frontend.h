@@ -31,7 +31,6 @@ class UiThreadFrontend : public Frontend {
   UiThreadFrontend& operator=(const UiThreadFrontend&) = delete;
 
   // --- Game thread.
-  int64_t MillisecondsSinceMidnight() override;
   void WaitForKeys(Platform& platform) override;
   ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override;
   void ShowCriticalError(const std::string& title, const std::string& message) override;

@@ -1,0 +1,16 @@
+// The desktop window game: SDL's events and the display loop on the main
+// thread, the game on the program thread.
+#pragma once
+
+#include <filesystem>
+
+namespace noughts {
+
+// Runs the game in a window, with its learning files in `folder`, and returns
+// the process's exit code: the game's own, or 1 when no window can be opened.
+//
+// For tests only: when NOUGHTS_TEST_SCREEN_FILE names a file, the text screen
+// that the newest frame shows is written there each time it changes.
+int RunWindowGame(const std::filesystem::path& folder);
+
+}  // namespace noughts
