@@ -30,8 +30,30 @@ Platform::Platform(Frontend& frontend, std::filesystem::path folder)
     : frontend_(frontend), files_(std::move(folder)) {}
 
 void Platform::RequestClose() {
-  closeRequested_.store(true, std::memory_order_relaxed);
+  {
+    std::lock_guard lock(pauseMutex_);
+    closeRequested_.store(true, std::memory_order_relaxed);
+  }
+  pauseChanged_.notify_all();
   keys_.Wake();
+}
+
+void Platform::RequestPause() {
+  std::lock_guard lock(pauseMutex_);
+  paused_.store(true, std::memory_order_relaxed);
+}
+
+void Platform::EndPause() {
+  {
+    std::lock_guard lock(pauseMutex_);
+    paused_.store(false, std::memory_order_relaxed);
+  }
+  pauseChanged_.notify_all();
+}
+
+void Platform::HoldWhilePaused() {
+  std::unique_lock lock(pauseMutex_);
+  pauseChanged_.wait(lock, [this] { return !Paused() || CloseRequested(); });
 }
 
 void Platform::SetScreenMode() {

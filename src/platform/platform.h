@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "platform/key_ring.h"
@@ -58,9 +60,15 @@ class Platform {
   void RequestClose();
   bool CloseRequested() const { return closeRequested_.load(std::memory_order_relaxed); }
   void EndOfStep() {
+    if (paused_.load(std::memory_order_relaxed)) HoldWhilePaused();
     if (CloseRequested() && deferDepth_ == 0) throw ProgramStop{};
     if (stepBudget_ != 0 && --stepBudget_ == 0) RequestClose();
   }
+  // The Pause key, from any thread: the game thread holds at its next end of
+  // step until EndPause (the next key) or a close.
+  void RequestPause();
+  void EndPause();
+  bool Paused() const { return paused_.load(std::memory_order_relaxed); }
   // Tests: a close is requested after `steps` further end-of-step checks.
   void CloseAfterSteps(uint64_t steps) { stepBudget_ = steps; }
 
@@ -111,6 +119,7 @@ class Platform {
 
  private:
   void ReadAnswer(FieldKind kind, LineEditor& editor);
+  void HoldWhilePaused();
 
   Frontend& frontend_;
   TextScreen screen_;
@@ -118,6 +127,9 @@ class Platform {
   RandomGenerator random_;
   SequentialFiles files_;
   std::atomic<bool> closeRequested_{false};
+  std::atomic<bool> paused_{false};
+  std::mutex pauseMutex_;
+  std::condition_variable pauseChanged_;
   int deferDepth_ = 0;       // game thread only
   uint64_t stepBudget_ = 0;  // game thread only; 0 = no scripted close
 };

@@ -13,14 +13,6 @@ namespace {
 
 class BookReplayTest : public testing::GameFixture {
  protected:
-  // A fresh game between the computer players, with empty learning files.
-  void StartGame(int16_t gameType, const char* useAi) {
-    ResetGame(state());
-    state().gameType = gameType;
-    state().useXAi = state().useOAi = useAi;
-    state().useXLearning = state().useOLearning = "Y";
-    state().saveXLearning = state().saveOLearning = "N";
-  }
   // Runs the computer player's turn and returns the cell it took.
   char ComputerMove(Phase turn) {
     std::string before = state().boardKey;
@@ -47,7 +39,7 @@ TEST_F(BookReplayTest, ComputerOPlaysTheRecordFromTheBookAlone) {
       {'A', "X##XXOO##", 'I', {0, -1, -2, -1, 0, 4, 2, -1, 15}},
       {'C', "X#XXXOO#O", 'H', {0, -1, -2, -1, 0, 4, 2, 10, 15}},
   };
-  StartGame(kComputerVsComputer, "N");
+  NewGame(kComputerVsComputer, "N");
   for (const OTurn& turn : turns) {
     Place('X', turn.xMove);
     ASSERT_EQ(state().boardKey, turn.boardBefore);
@@ -60,7 +52,7 @@ TEST_F(BookReplayTest, ComputerOPlaysTheRecordFromTheBookAlone) {
 
 TEST_F(BookReplayTest, WithLineTacticsOnlyTheFirstTurnReachesTheBook) {
   const CellScores firstCallOnly = {0, -1, -2, -1, 0, -1, 2, -1, -1};
-  StartGame(kComputerVsComputer, "Y");
+  NewGame(kComputerVsComputer, "Y");
   std::string oMoves;
   for (char xMove : {'E', 'D', 'A', 'C'}) {
     Place('X', xMove);
@@ -72,7 +64,7 @@ TEST_F(BookReplayTest, WithLineTacticsOnlyTheFirstTurnReachesTheBook) {
 }
 
 TEST_F(BookReplayTest, ComputerXAnswersACentreOpeningFromTheBook) {
-  StartGame(kHumanVsComputer, "Y");
+  NewGame(kHumanVsComputer, "Y");
   Place('O', 'E');
   EXPECT_EQ(ComputerMove(Phase::kComputerXTurn), 'G');
   EXPECT_EQ(state().xCellScores, (CellScores{0, -1, -2, -1, 0, -1, 2, -1, -1}));

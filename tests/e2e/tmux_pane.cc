@@ -1,10 +1,10 @@
 #include "e2e/tmux_pane.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -78,23 +78,19 @@ bool TmuxPane::TmuxInstalled() {
 
 TmuxPane::TmuxPane()
     : socket_("noughts-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++paneCount)) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "noughts-e2e-XXXXXX").string();
-  folder_ = mkdtemp(pattern.data());
-  std::filesystem::copy_file(NOUGHTS_BINARY, folder_ / "noughts");
+  std::filesystem::copy_file(NOUGHTS_BINARY, folder() / "noughts");
 }
 
 TmuxPane::~TmuxPane() {
   KillServer();
   // The game's shell outlives the server and writes the status file last; the
-  // folder can only go once it has.
+  // folder can only go once it has (the folder goes after this body).
   if (gameStarted_) WaitForExit();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 void TmuxPane::Start(const std::string& command, int columns, int rows) {
   Tmux("new-session -d -s game -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-       " -c " + Quoted(folder_.string()) + " " + Quoted(command) +
+       " -c " + Quoted(folder().string()) + " " + Quoted(command) +
        " \\; set-option -w -t game remain-on-exit on");
 }
 
@@ -167,7 +163,7 @@ bool TmuxPane::WaitForExit() {
 }
 
 int TmuxPane::ExitStatus() {
-  std::ifstream file(folder_ / "status");
+  std::ifstream file(folder() / "status");
   std::string line;
   std::getline(file, line);
   return NumberOrMinusOne(line);

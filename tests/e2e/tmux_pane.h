@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace noughts::testing {
 
 class TmuxPane {
@@ -58,14 +60,14 @@ class TmuxPane {
   int ExitStatus();  // -1 while the game runs
   pid_t GamePid();   // -1 when the game does not run
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
  private:
   std::string Tmux(const std::string& arguments);
   std::string PaneFormat(const std::string& format);
 
   std::string socket_;
-  std::filesystem::path folder_;
+  TempFolder folder_{"noughts-e2e"};
   Screen screen_;
   bool gameStarted_ = false;
 };

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace noughts {
-namespace {
+#include "learning/learning_fixture.h"
 
-std::string Swapped(std::string board) {
-  for (char& c : board) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
-  return board;
-}
+namespace noughts::testing {
+namespace {
 
 // X takes A, O takes D, X takes B, O takes E, X takes C and completes A-B-C.
 TEST(ExpandWonGameTest, WorkedExampleForOwnMarkX) {
@@ -121,7 +118,7 @@ TEST(ExpandWonGameTest, RowsOfEveryGameLengthForBothOwnMarks) {
 TEST(ExpandWonGameTest, OwnMarkOIsOwnMarkXWithMarksExchanged) {
   for (const LengthCase& game : kLengthCases) {
     std::vector<WeightedRow> rowsX = ExpandWonGame(game.cells, 'X');
-    for (WeightedRow& row : rowsX) row.board = Swapped(row.board);
+    for (WeightedRow& row : rowsX) row.board = Exchanged(row.board);
     EXPECT_EQ(ExpandWonGame(game.cells, 'O'), rowsX) << game.cells;
   }
 }
@@ -150,4 +147,4 @@ TEST(ExpandWonGameTest, MalformedGamesGiveNoRows) {
 }
 
 }  // namespace
-}  // namespace noughts
+}  // namespace noughts::testing

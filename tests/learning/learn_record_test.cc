@@ -9,11 +9,8 @@
 #include "learning/learning_fixture.h"
 #include "learning/learning_store.h"
 
-namespace noughts {
+namespace noughts::testing {
 namespace {
-
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
 
 const std::string kRecord = "\"XX#OO####\",\"C\",6,\"XXXOO####\",1";
 const std::string kRecord2 = "\"OO#XX####\",\"C\",5,\"XXXOO####\",1";
@@ -37,7 +34,7 @@ TEST(LearnRecordFormatTest, TheWeightDecidesTheLength) {
   }
 }
 
-class LearnRecordReadingTest : public testing_support::LearningFixture {
+class LearnRecordReadingTest : public LearningFixture {
  protected:
   // Every record the reading loop gets from the file, as its line would be
   // written, the fields a failed read left cleared.
@@ -76,8 +73,6 @@ TEST_P(ReadingRulesTest, ReadsTheRecordsTheRulesGive) {
   EXPECT_EQ(ErrorBoxes(), c.errorBoxes);
 }
 
-const std::string kPastEnd = "62: Input past end of file";
-
 INSTANTIATE_TEST_SUITE_P(
     LearningFiles, ReadingRulesTest,
     ::testing::Values(
@@ -113,19 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
             "LineWithTooFewFields",
             "\"XX#OO####\",6,\"XXXOO####\",1\r\n" + kRecord2 + "\r\n" + kRecord2 + "\r\n",
             {"\"XX#OO####\",\"6\",0,\"1\",0", "\"C\",\"5\",0,\"1\",0", "\"C\",\"5\",0,\"1\",0"},
-            {kPastEnd}},
+            {kPastEndBox}},
         ReadingCase{"CutLastRecord",
                     kRecord + "\r\n\"OO#XX####\",\"C\",5,",
                     {kRecord, "\"OO#XX####\",\"C\",5,\"\",0"},
-                    {kPastEnd}},
+                    {kPastEndBox}},
         ReadingCase{"EndsWithAnEmptyLine",
                     kRecord + "\r\n\r\n",
                     {kRecord, "\"\",\"\",0,\"\",0"},
-                    {kPastEnd}},
+                    {kPastEndBox}},
         ReadingCase{"WeightBeyondSixtyFourBits",
                     "\"XX#OO####\",\"C\",99999999999999999999,\"XXXOO####\",1\r\n",
                     {"\"XX#OO####\",\"C\",0,\"\",0", "\"XXXOO####\",\"1\",0,\"\",0"},
-                    {"6: Overflow", kPastEnd}}),
+                    {"6: Overflow", kPastEndBox}}),
     [](const ::testing::TestParamInfo<ReadingCase>& info) { return info.param.name; });
 
 TEST_F(LearnRecordReadingTest, FinalBoardGoesWhereTheCallerSays) {
@@ -146,7 +141,7 @@ TEST_F(LearnRecordReadingTest, ReportsHowFarTheReadGot) {
   LearnRecord record;
   EXPECT_EQ(ReadLearnRecord(platform_, kReadFileNumber, record, record.finalBoard),
             kFinalBoardRead);
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEnd});
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEndBox});
 }
 
 TEST_F(LearnRecordReadingTest, ErrorBoxAnsweredNoEndsTheProgram) {
@@ -209,4 +204,4 @@ TEST_F(LearnRecordReadingTest, RandomBytesNeverCrashOrHangAReader) {
 }
 
 }  // namespace
-}  // namespace noughts
+}  // namespace noughts::testing

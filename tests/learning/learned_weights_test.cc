@@ -9,18 +9,13 @@
 
 #include "learning/learning_fixture.h"
 #include "learning/learning_store.h"
+#include "support/file_faults.h"
 
-namespace noughts {
+namespace noughts::testing {
 namespace {
-
-using testing_support::kOStore;
-using testing_support::kWorkedExampleOStore;
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-const std::string kPastEnd = "62: Input past end of file";
 
 // A score change: the cell and what was added to it.
 struct Added {
@@ -34,7 +29,7 @@ CellScores ScoresWith(std::initializer_list<Added> added) {
   return scores;
 }
 
-class LearnedWeightsTest : public testing_support::LearningFixture {
+class LearnedWeightsTest : public LearningFixture {
  protected:
   CellScores& ScoresOf(char mark) {
     return mark == kMarkX ? state_.xCellScores : state_.oCellScores;
@@ -119,14 +114,14 @@ TEST_F(LearnedWeightsTest, AMissingFileOrAFolderAddsNothingWithoutABox) {
 TEST_F(LearnedWeightsTest, ARecordCutAfterItsWeightStillAdds) {
   WriteFile(kXStore, "\"XX#OO####\",\"C\",6");
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({{'C', 6}}));
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEnd});
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEndBox});
 }
 
 // The cut record's cell and weight are not those of the record before it.
 TEST_F(LearnedWeightsTest, ARecordCutBeforeItsWeightAddsNothing) {
   WriteFile(kXStore, "\"XX#OO####\",\"C\",6,\"XXXOO####\",1\r\n\"XX#OO####\",\"C\"");
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({{'C', 6}}));
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEnd});
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEndBox});
   WriteFile(kXStore, "\"XX#OO####\",\"C\",6,\"XXXOO####\",1\r\n\"XX#OO####\"");
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({{'C', 12}}));
 }
@@ -134,7 +129,7 @@ TEST_F(LearnedWeightsTest, ARecordCutBeforeItsWeightAddsNothing) {
 TEST_F(LearnedWeightsTest, AWeightBeyondSixtyFourBitsAddsNothing) {
   WriteFile(kXStore, "\"XX#OO####\",\"C\",99999999999999999999,\"XXXOO####\",1\r\n");
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({}));
-  EXPECT_EQ(ErrorBoxes(), (std::vector<std::string>{"6: Overflow", kPastEnd}));
+  EXPECT_EQ(ErrorBoxes(), (std::vector<std::string>{"6: Overflow", kPastEndBox}));
 }
 
 TEST_F(LearnedWeightsTest, ScoresWrapAroundInsteadOfOverflowing) {
@@ -148,7 +143,7 @@ TEST_F(LearnedWeightsTest, ScoresWrapAroundInsteadOfOverflowing) {
 
 TEST_F(LearnedWeightsTest, AReadOnlyFileReadsAsUsual) {
   WriteFile(kXStore, kWorkedExampleXStore);
-  testing_support::ScopedLockedFile locked(PathOf(kXStore), 0444);
+  ScopedLockedFile locked(PathOf(kXStore), 0444);
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({{'C', 6}}));
   EXPECT_EQ(Count(kMarkX), 6);
   EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
@@ -156,7 +151,7 @@ TEST_F(LearnedWeightsTest, AReadOnlyFileReadsAsUsual) {
 
 TEST_F(LearnedWeightsTest, AFileThatCannotBeOpenedShowsOneBoxAndAddsNothing) {
   WriteFile(kXStore, kWorkedExampleXStore);
-  testing_support::ScopedLockedFile locked(PathOf(kXStore), 0000);
+  ScopedLockedFile locked(PathOf(kXStore), 0000);
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({}));
   EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"70: Permission denied"});
 }
@@ -176,10 +171,10 @@ TEST_F(LearnedWeightsTest, AReadThatFailsOnTheDeviceShowsOneBoxAndEndsTheFile) {
   while (bytes.size() < 20000) bytes += kWorkedExampleXStore;
   WriteFile(kXStore, bytes);
   HookedFrontend frontend;
-  Platform platform(frontend, folder_);
+  Platform platform(frontend, folder_.path());
   // The overflow's box comes while the file is open: the disk breaks then.
   frontend.onBox = [&] {
-    testing_support::BreakOpenFile(PathOf(kXStore), folder_);
+    BreakOpenFile(PathOf(kXStore), folder_.path());
     frontend.onBox = nullptr;
   };
   state_.boardKey = "XX#OO####";
@@ -239,13 +234,13 @@ TEST_F(LearnedWeightsTest, CountStartsFromZeroAndClearsItsRecord) {
 TEST_F(LearnedWeightsTest, AFileEndingWithAnEmptyLineCountsItsRecordsOnly) {
   WriteFile(kXStore, kWorkedExampleXStore + "\r\n");
   EXPECT_EQ(Count(kMarkX), 6);
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEnd});
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEndBox});
 }
 
 TEST_F(LearnedWeightsTest, ARecordCutBeforeItsCountIsNotCounted) {
   WriteFile(kXStore, kWorkedExampleXStore + "\"XX#OO####\",\"C\",6,\"XXXOO####\",");
   EXPECT_EQ(Count(kMarkX), 6);
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEnd});
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{kPastEndBox});
 }
 
 TEST_F(LearnedWeightsTest, CountsWrapAroundInsteadOfOverflowing) {
@@ -258,10 +253,10 @@ TEST_F(LearnedWeightsTest, CountsWrapAroundInsteadOfOverflowing) {
 TEST_F(LearnedWeightsTest, ACountOfAFileThatCannotBeOpenedIsZeroAfterOneBox) {
   WriteFile(kOStore, kWorkedExampleOStore);
   state_.learnedTotal = 99;
-  testing_support::ScopedLockedFile locked(PathOf(kOStore), 0000);
+  ScopedLockedFile locked(PathOf(kOStore), 0000);
   EXPECT_EQ(Count(kMarkO), 0);
   EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"70: Permission denied"});
 }
 
 }  // namespace
-}  // namespace noughts
+}  // namespace noughts::testing

@@ -2,17 +2,10 @@
 // the verbs the learning tests are written in.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,25 +13,9 @@
 #include "platform/platform.h"
 #include "platform/scripted_frontend.h"
 #include "shell/game_state.h"
+#include "support/folder_fixture.h"
 
-namespace noughts::testing_support {
-
-inline std::filesystem::path MakeTempFolder() {
-  std::string pattern = ::testing::TempDir() + "noughts-learning-XXXXXX";
-  char* made = ::mkdtemp(pattern.data());
-  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-  return made;
-}
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace noughts::testing {
 
 inline std::string JoinCells(const std::array<char, kCellCount>& cells) {
   return std::string(cells.begin(), cells.end());
@@ -74,63 +51,8 @@ inline void PlayMoves(GameState& state, std::string_view cells, char first) {
   }
 }
 
-// Swaps the open file under its descriptor for a folder, so that the next
-// read from the device fails as a broken disk would.
-inline void BreakOpenFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code error;
-    if (std::filesystem::read_symlink(entry.path(), error) != file) continue;
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    ::dup2(folderFd, std::stoi(entry.path().filename().string()));
-    ::close(folderFd);
-    return;
-  }
-  ADD_FAILURE() << "open file not found: " << file;
-}
-
-// Makes a file unwritable and unreadable for this thread, also when the tests
-// run as root: root's override of file modes is dropped for the scope.
-class ScopedLockedFile {
- public:
-  ScopedLockedFile(const std::filesystem::path& path, mode_t mode) : path_(path) {
-    ::chmod(path.c_str(), mode);
-    if (::geteuid() != 0) return;
-    header_.version = _LINUX_CAPABILITY_VERSION_3;
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
-    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    dropped_ = ::syscall(SYS_capset, &header_, dropped) == 0;
-  }
-  ~ScopedLockedFile() {
-    if (dropped_) ::syscall(SYS_capset, &header_, saved_);
-    ::chmod(path_.c_str(), 0644);
-  }
-  ScopedLockedFile(const ScopedLockedFile&) = delete;
-  ScopedLockedFile& operator=(const ScopedLockedFile&) = delete;
-
- private:
-  std::filesystem::path path_;
-  __user_cap_header_struct header_{};
-  __user_cap_data_struct saved_[2]{};
-  bool dropped_ = false;
-};
-
-class LearningFixture : public ::testing::Test {
+class LearningFixture : public FolderFixture {
  protected:
-  ~LearningFixture() override {
-    platform_.files().CloseAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path PathOf(const std::string& name) const { return folder_ / name; }
-  void WriteFile(const std::string& name, std::string_view bytes) {
-    WriteBytes(PathOf(name), bytes);
-  }
-  std::string ReadBack(const std::string& name) const { return ReadBytes(PathOf(name)); }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(PathOf(name)); }
-  void MakeFolder(const std::string& name) { std::filesystem::create_directory(PathOf(name)); }
-
   // The error boxes shown so far, each as "number: message".
   std::vector<std::string> ErrorBoxes() const {
     std::vector<std::string> boxes;
@@ -143,9 +65,8 @@ class LearningFixture : public ::testing::Test {
 
   void Play(std::string_view cells, char first) { PlayMoves(state_, cells, first); }
 
-  std::filesystem::path folder_ = MakeTempFolder();
   ScriptedFrontend frontend_;
-  Platform platform_{frontend_, folder_};
+  Platform platform_{frontend_, folder_.path()};
   GameState state_;
 };
 
@@ -168,4 +89,38 @@ inline const std::string kWorkedExampleOStore =
     "\"X##O#####\",\"B\",2,\"XXXOO####\",1\r\n"
     "\"X########\",\"D\",-1,\"XXXOO####\",1\r\n";
 
-}  // namespace noughts::testing_support
+// The box of a read that ran out of file.
+inline const std::string kPastEndBox = "62: Input past end of file";
+
+// The lines of a learning file without their CR LF; a last line without one
+// is a line too.
+inline std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// The final board of a record line.
+inline std::string FinalBoardOf(const std::string& line) {
+  return line.substr(line.size() - 12, 9);
+}
+
+// The number of records per final board.
+inline std::map<std::string, int> BlocksOf(const std::string& bytes) {
+  std::map<std::string, int> blocks;
+  for (const std::string& line : Lines(bytes)) ++blocks[FinalBoardOf(line)];
+  return blocks;
+}
+
+// `text` with every X an O and every O an X.
+inline std::string Exchanged(std::string text) {
+  for (char& c : text) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+  return text;
+}
+
+}  // namespace noughts::testing

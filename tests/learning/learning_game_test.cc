@@ -9,31 +9,13 @@
 #include "learning/learning_fixture.h"
 #include "support/game_fixture.h"
 
-namespace noughts {
+namespace noughts::testing {
 namespace {
 
-using testing_support::kOStore;
-using testing_support::kWorkedExampleOStore;
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
-using testing_support::ReadBytes;
-using testing_support::WriteBytes;
-
-class LearningGameTest : public testing::GameFixture {
+class LearningGameTest : public GameFixture {
  protected:
   // A human-vs-human series with saving on, X moving first in its first game.
-  void StartSavedHumanSeries(int games) {
-    TypeSeriesStart(games);
-    Type("4");
-    Type("");  // save: yes
-    Type("X");
-  }
-  void TypeMoves(const std::string& cells) {
-    for (char cell : cells) Type(std::string(1, cell));
-  }
-  void WriteLearningFile(const std::string& name, const std::string& bytes) {
-    WriteBytes(folder_.path() / name, bytes);
-  }
+  void StartSavedHumanSeries(int games) { StartHumanSeries(games, ""); }
   std::string LearnedFigure() {
     std::string row = TrimmedRow(25);
     return row.substr(row.find("LEARN(KV) =") + 11);
@@ -65,8 +47,8 @@ TEST_F(LearningGameTest, TheSameGameAgainOrWithOMovingFirstWritesNothing) {
 }
 
 TEST_F(LearningGameTest, TheSameGameInALaterRunWritesNothing) {
-  WriteLearningFile(kXStore, kWorkedExampleXStore);
-  WriteLearningFile(kOStore, kWorkedExampleOStore);
+  WriteFile(kXStore, kWorkedExampleXStore);
+  WriteFile(kOStore, kWorkedExampleOStore);
   StartSavedHumanSeries(1);
   TypeMoves("ADBEC");
   Run();
@@ -75,27 +57,25 @@ TEST_F(LearningGameTest, TheSameGameInALaterRunWritesNothing) {
 }
 
 TEST_F(LearningGameTest, ADrawOrAWinWithSavingOffWritesNothing) {
-  TypeSeriesStart(2);
-  Type("4");
-  Type("N");
-  Type("X");
+  StartHumanSeries(2);
   TypeMoves("ADBEC");      // X wins, saving off
   TypeMoves("ABCEDFHGI");  // O opens: a draw
   Run();
   EXPECT_EQ(state().gamesPlayed, 2);
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / kXStore));
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / kOStore));
+  EXPECT_FALSE(Exists(kXStore));
+  EXPECT_FALSE(Exists(kOStore));
   EXPECT_EQ(LearnedFigure(), " 0");
 }
 
-// The X file holds two records more than the O file, so the figure tells
-// which file was counted last.
+// With these, the X file holds two records more than the O file, so the
+// figure tells which file was counted last.
+const std::string kTwoMoreRecords =
+    "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
+    "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
+
 TEST_F(LearningGameTest, StatisticsShowTheCountOfTheFileCountedLast) {
-  const std::string twoMore =
-      "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
-      "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
-  WriteLearningFile(kXStore, kWorkedExampleXStore + twoMore);
-  WriteLearningFile(kOStore, kWorkedExampleOStore);
+  WriteFile(kXStore, kWorkedExampleXStore + kTwoMoreRecords);
+  WriteFile(kOStore, kWorkedExampleOStore);
   StartSavedHumanSeries(1);
   TypeMoves("ABCEDFHGI");  // a draw: nothing stored, both files counted
   Run();
@@ -103,26 +83,14 @@ TEST_F(LearningGameTest, StatisticsShowTheCountOfTheFileCountedLast) {
 }
 
 TEST_F(LearningGameTest, OnlyTheXCountShowsWhenOnlyComputerXLearns) {
-  const std::string twoMore =
-      "\"X########\",\"A\",2,\"XXXOO####\",1\r\n"
-      "\"X########\",\"B\",2,\"XXXOO####\",1\r\n";
-  WriteLearningFile(kXStore, kWorkedExampleXStore + twoMore);
-  WriteLearningFile(kOStore, kWorkedExampleOStore);
+  WriteFile(kXStore, kWorkedExampleXStore + kTwoMoreRecords);
+  WriteFile(kOStore, kWorkedExampleOStore);
   TypeSeriesStart(1);
   Type("2");
   for (const char* answer : {"N", "N", "Y", "N", "Y", "Y"}) Type(answer);
   Run();
   EXPECT_EQ(state().gamesPlayed, 1);
   EXPECT_EQ(LearnedFigure(), " 8");
-}
-
-std::map<std::string, int> BlocksOf(const std::string& bytes) {
-  std::map<std::string, int> blocks;
-  for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-       end = bytes.find("\r\n", end + 2)) {
-    ++blocks[bytes.substr(end - 12, 9)];
-  }
-  return blocks;
 }
 
 // A window close at any step of a series that saves two games leaves each
@@ -132,7 +100,7 @@ TEST_F(LearningGameTest, ACloseAtAnyStepLeavesEachGameInBothFilesOrNeither) {
   bool sawBoth = false;
   for (int closeAfter = 1; closeAfter <= 400; ++closeAfter) {
     SCOPED_TRACE(closeAfter);
-    testing::TempFolder folder;
+    TempFolder folder;
     ScriptedFrontend frontend;
     Platform platform(frontend, folder.path());
     Game game(platform);
@@ -149,4 +117,4 @@ TEST_F(LearningGameTest, ACloseAtAnyStepLeavesEachGameInBothFilesOrNeither) {
 }
 
 }  // namespace
-}  // namespace noughts
+}  // namespace noughts::testing

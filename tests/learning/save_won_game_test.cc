@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,43 +15,34 @@
 #include "learning/learn_record.h"
 #include "learning/learning_fixture.h"
 #include "learning/learning_store.h"
+#include "support/file_faults.h"
 
-namespace noughts {
+namespace noughts::testing {
 namespace {
 
-using testing_support::kOStore;
-using testing_support::kWorkedExampleOStore;
-using testing_support::kWorkedExampleXStore;
-using testing_support::kXStore;
-using testing_support::PlayMoves;
-using testing_support::ReadBytes;
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}
-
-// The final board of a record line.
-std::string FinalBoardOf(const std::string& line) {
-  return line.substr(line.size() - 12, 9);
-}
-
-// The number of records per final board.
-std::map<std::string, int> BlocksOf(const std::string& bytes) {
-  std::map<std::string, int> blocks;
-  for (const std::string& line : Lines(bytes)) ++blocks[FinalBoardOf(line)];
-  return blocks;
-}
-
+// A whole record: "board","cell",weight,"finalBoard",1 with boards of X, O, #.
 bool IsWholeRecord(const std::string& line) {
-  static const std::regex record(R"re("[XO#]{9}","[A-I]",-?[0-9]+,"[XO#]{9}",1)re");
-  return std::regex_match(line, record);
+  auto isBoard = [](std::string_view text) {
+    return text.size() == 11 && text.front() == '"' && text.back() == '"' &&
+           text.substr(1, 9).find_first_not_of("XO#") == std::string_view::npos;
+  };
+  std::string_view rest = line;
+  if (rest.size() < 12 || !isBoard(rest.substr(0, 11)) || rest[11] != ',') return false;
+  rest.remove_prefix(12);
+  if (rest.size() < 4 || rest[0] != '"' || rest[1] < 'A' || rest[1] > 'I' || rest[2] != '"' ||
+      rest[3] != ',') {
+    return false;
+  }
+  rest.remove_prefix(4);
+  size_t comma = rest.find(',');
+  if (comma == std::string_view::npos) return false;
+  std::string_view weight = rest.substr(0, comma);
+  if (!weight.empty() && weight[0] == '-') weight.remove_prefix(1);
+  if (weight.empty() || weight.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  rest.remove_prefix(comma + 1);
+  return rest.size() == 13 && isBoard(rest.substr(0, 11)) && rest.substr(11) == ",1";
 }
 
 char WinnerOf(std::string_view cells, char first) {
@@ -68,7 +58,7 @@ void SaveWonGame(GameState& state, Platform& platform, char winner) {
   SaveWinToStore(state, platform, winner, kMarkO);
 }
 
-class SaveWonGameTest : public testing_support::LearningFixture {
+class SaveWonGameTest : public LearningFixture {
  protected:
   // The game, won by the mark that made its last move, saved the way the end
   // of a game saves it.
@@ -177,11 +167,6 @@ std::string WithoutFinalBoard(const std::string& bytes) {
   std::string out;
   for (const std::string& line : Lines(bytes)) out += line.substr(0, line.size() - 14) + "\n";
   return out;
-}
-
-std::string Exchanged(std::string text) {
-  for (char& c : text) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
-  return text;
 }
 
 TEST_F(SaveWonGameTest, RowsDependOnlyOnTheCellsAndTheOwnMark) {
@@ -303,7 +288,7 @@ TEST_F(SaveWonGameTest, AReadOnlyFileTakesNothingAndTheOtherFileStillDoes) {
   WriteFile(kXStore, "");
   WriteFile(kOStore, "");
   {
-    testing_support::ScopedLockedFile locked(PathOf(kOStore), 0444);
+    ScopedLockedFile locked(PathOf(kOStore), 0444);
     PlayAndSave("ADBEC", kMarkX);
   }
   EXPECT_EQ(ErrorBoxes(), OpenFailureBoxes("70: Permission denied", 6));
@@ -340,7 +325,7 @@ TEST_F(SaveWonGameTest, ACloseDuringASaveWaitsForTheSecondWriter) {
     SCOPED_TRACE(closeAfter);
     WriteFile(kXStore, stored);
     WriteFile(kOStore, "");
-    Platform platform(frontend_, folder_);
+    Platform platform(frontend_, folder_.path());
     Play("ADBFC", kMarkX);
     platform.CloseAfterSteps(closeAfter);
     EXPECT_NO_THROW(SaveWonGame(state_, platform, kMarkX));
@@ -403,7 +388,7 @@ TEST_F(SaveWonGameTest, ACloseDuringASeriesOfSavesLeavesEveryGameInBothFilesOrNe
     stopped = false;
     std::filesystem::remove(PathOf(kXStore));
     std::filesystem::remove(PathOf(kOStore));
-    Platform platform(frontend_, folder_);
+    Platform platform(frontend_, folder_.path());
     platform.CloseAfterSteps(closeAfter);
     try {
       for (const std::string& cells : games) {
@@ -458,7 +443,7 @@ TEST_F(SaveWonGameTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ScriptedFrontend frontend;
-      Platform platform(frontend, folder_);
+      Platform platform(frontend, folder_.path());
       GameState state;
       for (size_t i = kill * 40;; ++i) {
         const std::string& cells = games[i % games.size()];
@@ -492,4 +477,4 @@ TEST_F(SaveWonGameTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
 }
 
 }  // namespace
-}  // namespace noughts
+}  // namespace noughts::testing

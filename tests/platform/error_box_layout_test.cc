@@ -29,6 +29,10 @@ struct WrapCase {
   Rows rows;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) {
+  *out << '"' << c.text << "\" in " << c.width << " columns";
+}
+
 class WrapWordsTest : public testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapWordsTest, BreaksIntoRows) {

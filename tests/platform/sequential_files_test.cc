@@ -11,31 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "learning/learning_fixture.h"
+#include "support/file_faults.h"
+#include "support/folder_fixture.h"
 
 namespace noughts {
 namespace {
 
-using testing_support::MakeTempFolder;
-using testing_support::ReadBytes;
-using testing_support::WriteBytes;
-
 constexpr int kAppend = 1;
 constexpr int kRead = 2;
 
-class SequentialFilesTest : public ::testing::Test {
+class SequentialFilesTest : public testing::FolderFixture {
  protected:
-  ~SequentialFilesTest() override {
-    files_.CloseAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path PathOf(const std::string& name) const { return folder_ / name; }
-  void WriteFile(const std::string& name, std::string_view bytes) {
-    WriteBytes(PathOf(name), bytes);
-  }
-  std::string ReadBack(const std::string& name) const { return ReadBytes(PathOf(name)); }
   void MakeFifo(const std::string& name) { ASSERT_EQ(::mkfifo(PathOf(name).c_str(), 0644), 0); }
   void OpenToRead(const std::string& name, std::string_view bytes) {
     WriteFile(name, bytes);
@@ -60,13 +46,12 @@ class SequentialFilesTest : public ::testing::Test {
     return got;
   }
 
-  std::filesystem::path folder_ = MakeTempFolder();
-  SequentialFiles files_{folder_};
+  SequentialFiles files_{folder_.path()};
 };
 
 TEST_F(SequentialFilesTest, OnlyARegularFileExists) {
   WriteFile("plain", "x");
-  std::filesystem::create_directory(PathOf("folder"));
+  MakeFolder("folder");
   MakeFifo("pipe");
   std::filesystem::create_symlink("/dev/null", PathOf("device"));
   std::filesystem::create_symlink(PathOf("plain"), PathOf("link"));
@@ -100,7 +85,7 @@ TEST_F(SequentialFilesTest, AppendingCreatesAMissingFileAndWritesAtTheEnd) {
 // What is not a regular file cannot be opened, and trying never waits: a pipe
 // without a reader would otherwise hold the game.
 TEST_F(SequentialFilesTest, AnythingButARegularFileFailsToOpenAtOnce) {
-  std::filesystem::create_directory(PathOf("folder"));
+  MakeFolder("folder");
   MakeFifo("pipe");
   std::filesystem::create_symlink("/dev/null", PathOf("device"));
   for (const char* name : {"folder", "pipe", "device"}) {
@@ -252,7 +237,7 @@ TEST_F(SequentialFilesTest, AFieldLongerThanTheReadBufferReadsWhole) {
 
 TEST_F(SequentialFilesTest, ReadFailureIsReportedOnceThenTheFileReadsAsEnded) {
   OpenToRead("file", "a,b,c\r\n");
-  testing_support::BreakOpenFile(PathOf("file"), folder_);
+  testing::BreakOpenFile(PathOf("file"), folder_.path());
   EXPECT_FALSE(files_.AtEndOfFile(kRead));  // the next read reports the failure
   std::string text = "stale";
   FileError error = files_.ReadTextField(kRead, text);
@@ -314,7 +299,7 @@ TEST_F(SequentialFilesTest, AWriteThatCannotStartLeavesTheFileAsItWas) {
 
 TEST_F(SequentialFilesTest, AppendingToAReadOnlyFileIsPermissionDenied) {
   WriteFile("file", "kept\r\n");
-  testing_support::ScopedLockedFile locked(PathOf("file"), 0444);
+  testing::ScopedLockedFile locked(PathOf("file"), 0444);
   FileError error = files_.Open("file", FileMode::kAppend, kAppend);
   EXPECT_EQ(error.number, 70);
   EXPECT_EQ(error.message, "Permission denied");

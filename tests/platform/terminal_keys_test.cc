@@ -21,6 +21,10 @@ constexpr int kDelete = 0512;
 constexpr int kResize = 0632;
 constexpr int kLastNamedKey = 0777;
 
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << "code " << c.code << " -> " << c.key;
+}
+
 class TerminalKeysTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(TerminalKeysTest, TerminalCodeGivesEditorKey) {

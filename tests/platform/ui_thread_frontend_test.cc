@@ -89,6 +89,10 @@ struct AnswerCase {
   ErrorChoice choice;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class UiThreadFrontendBoxTest : public UiThreadFrontendTest,
                                 public ::testing::WithParamInterface<AnswerCase> {};
 

@@ -13,16 +13,6 @@ const char* const kFinalQuestion = "               PRESS (ENTER) FOR A NEW GAME 
 
 class EndOfGameTest : public GameFixture {
  protected:
-  // A human-vs-human series, X moving first, saving off.
-  void StartHumanSeries(int games) {
-    TypeSeriesStart(games);
-    Type("4");
-    Type("N");
-    Type("X");
-  }
-  void TypeMoves(std::initializer_list<const char*> moves) {
-    for (const char* move : moves) Type(move);
-  }
 };
 
 TEST_F(EndOfGameTest, ResultLinesStandOnRow22) {
@@ -52,7 +42,7 @@ TEST_F(EndOfGameTest, ResultLinesStandOnRow22) {
 
 TEST_F(EndOfGameTest, NinthMoveCompletingALineCountsAsAWin) {
   StartHumanSeries(1);
-  TypeMoves({"B", "D", "C", "F", "E", "G", "I", "H", "A"});
+  TypeMoves("BDCFEGIHA");
   Run();
   EXPECT_EQ(state().xWins, 1);
   EXPECT_EQ(state().draws, 0);
@@ -62,9 +52,9 @@ TEST_F(EndOfGameTest, NinthMoveCompletingALineCountsAsAWin) {
 
 TEST_F(EndOfGameTest, StatisticsOfThreeGames) {
   StartHumanSeries(3);
-  TypeMoves({"A", "D", "B", "E", "C"});                      // X wins
-  TypeMoves({"A", "B", "C", "E", "D", "F", "H", "G", "I"});  // O opens: a draw
-  TypeMoves({"D", "A", "E", "B", "I", "C"});                 // X opens: O... no, X below
+  TypeMoves("ADBEC");      // X wins
+  TypeMoves("ABCEDFHGI");  // O opens: a draw
+  TypeMoves("DAEBIC");     // X opens, O wins at C
   Run();
   // The third game: X takes D, O A, X E, O B, X I, O C completes A-B-C for O.
   EXPECT_EQ(TrimmedRow(24), "               WINS(O) = 1   WINS(X) = 1   DRAWS = 1   GAMES = 3");
@@ -77,9 +67,9 @@ TEST_F(EndOfGameTest, StatisticsOfThreeGames) {
 
 TEST_F(EndOfGameTest, StatisticsColumnsAfterTwoWinsOfXAndADraw) {
   StartHumanSeries(3);
-  TypeMoves({"A", "D", "B", "E", "C"});                      // X opens and wins
-  TypeMoves({"A", "B", "C", "E", "D", "F", "H", "G", "I"});  // O opens: a draw
-  TypeMoves({"A", "D", "B", "E", "C"});                      // X opens and wins at C
+  TypeMoves("ADBEC");      // X opens and wins
+  TypeMoves("ABCEDFHGI");  // O opens: a draw
+  TypeMoves("ADBEC");      // X opens and wins at C
   Run();
   std::string first = Row(24);
   EXPECT_EQ(first.substr(0, 24), "               WINS(O) =");
@@ -100,7 +90,7 @@ TEST_F(EndOfGameTest, StatisticsColumnsAfterTwoWinsOfXAndADraw) {
 
 TEST_F(EndOfGameTest, LongNumbersWrapItemsOntoTheNextRow) {
   StartHumanSeries(1);
-  TypeMoves({"A", "D", "B", "E", "C"});
+  TypeMoves("ADBEC");
   state().oWins = 0;
   Run();
   // Replay the summary with big counters: an item that does not fit starts a row.
@@ -154,7 +144,7 @@ TEST_F(EndOfGameTest, AnyOtherAnswerRestartsWithEverythingCleared) {
 
 TEST_F(EndOfGameTest, RestartedSeriesShowsNoLastResult) {
   StartHumanSeries(1);
-  TypeMoves({"A", "D", "B", "E", "C"});
+  TypeMoves("ADBEC");
   Type("");  // a new series
   TypeSeriesStart(1);
   Type("1");

@@ -185,12 +185,9 @@ TEST_F(StartUpTest, FirstMoverAnswers) {
 }
 
 TEST_F(StartUpTest, LaterGamesStartWithoutQuestionsAlternatingTheFirstMover) {
-  TypeSeriesStart(3);
-  Type("4");
-  Type("N");
-  Type("X");
-  for (const char* move : {"A", "D", "B", "E", "C"}) Type(move);  // X opens and wins
-  for (const char* move : {"A", "D", "B", "E", "C"}) Type(move);  // O opens and wins
+  StartHumanSeries(3);
+  TypeMoves("ADBEC");  // X opens and wins
+  TypeMoves("ADBEC");  // O opens and wins
   Run();
   EXPECT_EQ(state().xWins, 1);
   EXPECT_EQ(state().oWins, 1);

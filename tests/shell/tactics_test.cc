@@ -22,7 +22,9 @@ struct TacticsCase {
   int block;
 };
 
-void PrintTo(const TacticsCase& c, std::ostream* out) { *out << c.name << " \"" << c.board << '"'; }
+void PrintTo(const TacticsCase& c, std::ostream* out) {
+  *out << c.name << " \"" << c.board << '"';
+}
 
 class TacticsTest : public ::testing::TestWithParam<TacticsCase> {};
 

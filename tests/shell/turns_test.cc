@@ -13,14 +13,6 @@ const char* const kHumanOPrompt = " HUMAN(O) MOVE! ENTER THE LETTER (A - I) FOR 
 
 class TurnsTest : public GameFixture {
  protected:
-  void NewGame(int16_t gameType, const char* useAi = "Y", const char* useLearning = "Y") {
-    ResetGame(state());
-    state().gameType = gameType;
-    state().playSpeed = 1;
-    state().useXAi = state().useOAi = useAi;
-    state().useXLearning = state().useOLearning = useLearning;
-    state().saveXLearning = state().saveOLearning = "N";
-  }
   // Runs one phase, catching the close that ends a script of keys.
   Phase RunTurn(Phase phase) {
     try {

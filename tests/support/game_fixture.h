@@ -5,35 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/scripted_frontend.h"
 #include "shell/board.h"
 #include "shell/game.h"
+#include "support/folder_fixture.h"
 
 namespace noughts::testing {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "noughts-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-class GameFixture : public ::testing::Test {
+class GameFixture : public FolderFixture {
  protected:
   // Queues a typed line (its characters, then Enter).
   void Type(const std::string& line) { frontend_.Type(line); }
@@ -51,6 +35,28 @@ class GameFixture : public ::testing::Test {
     Type("");
     Type(std::to_string(games));
     Type(std::to_string(speed));
+  }
+  // A human-vs-human series, X moving first in its first game; `saveAnswer`
+  // answers whether to save the learning ("" is yes).
+  void StartHumanSeries(int games, const std::string& saveAnswer = "N") {
+    TypeSeriesStart(games);
+    Type("4");
+    Type(saveAnswer);
+    Type("X");
+  }
+  // Types each cell of `cells` (for instance "ADBEC") as a move.
+  void TypeMoves(std::string_view cells) {
+    for (char cell : cells) Type(std::string(1, cell));
+  }
+  // A fresh game of `gameType` at its empty board, without the questions
+  // before it, saving off and one pass per pause.
+  void NewGame(int16_t gameType, const char* useAi = "Y", const char* useLearning = "Y") {
+    ResetGame(state());
+    state().gameType = gameType;
+    state().playSpeed = 1;
+    state().useXAi = state().useOAi = useAi;
+    state().useXLearning = state().useOLearning = useLearning;
+    state().saveXLearning = state().saveOLearning = "N";
   }
 
   // Puts `mark` on `cell` as a move of the current game, without a turn.
@@ -72,14 +78,11 @@ class GameFixture : public ::testing::Test {
     return out.str();
   }
   std::string LearningFile(int number) {
-    std::ifstream in(folder_.path() / (number == 1 ? kXStoreFileName : kOStoreFileName),
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ReadBack(number == 1 ? kXStoreFileName : kOStoreFileName);
   }
   GameState& state() { return game_.state(); }
   bool ended() const { return ended_; }
 
-  TempFolder folder_;
   ScriptedFrontend frontend_;
   Platform platform_{frontend_, folder_.path()};
   Game game_{platform_};
