@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "platform/scripted_frontend.h"
 #include "shell/game.h"
-#include "support/game_fixture.h"
+#include "support/temp_folder.h"
 
 namespace noughts::testing {
 namespace {
@@ -51,7 +51,7 @@ Key KeyOfKeysym(std::string_view keysymName) {
 
 std::optional<ScreenSnapshot> ScreenAfterKeys(const std::vector<Key>& keys,
                                               const FolderFiles& files) {
-  TempFolder folder;
+  TempFolder folder("noughts-replay");
   for (const auto& [name, bytes] : files) {
     std::ofstream(folder.path() / name, std::ios::binary) << bytes;
   }
