@@ -367,6 +367,10 @@ TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
 
 enum class BoxAnswer { kNo, kCloseTheBox };
 
+void PrintTo(BoxAnswer answer, std::ostream* out) {
+  *out << (answer == BoxAnswer::kNo ? "No" : "box closed");
+}
+
 class ErrorBoxAnswerTest : public WindowGameTest,
                            public ::testing::WithParamInterface<BoxAnswer> {};
 

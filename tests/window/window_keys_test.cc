@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scripted_frontend.h"
+
 namespace noughts {
 namespace {
 
@@ -41,6 +43,17 @@ TEST(WindowKeysTest, TextInputGivesLatin1Bytes) {
       {"\xC3x", {'x'}},              // lead byte without its continuation
   };
   for (const Case& c : cases) EXPECT_EQ(KeysFromText(c.utf8), c.keys) << c.utf8;
+}
+
+TEST(WindowKeysTest, PauseHoldsTheGameAndTheNextKeyEndsIt) {
+  ScriptedFrontend frontend;
+  Platform platform(frontend, ".");
+  ForwardKeyPress(SDLK_PAUSE, platform);
+  EXPECT_TRUE(platform.Paused());
+  EXPECT_EQ(platform.keys().Size(), 0u);  // Pause itself types nothing
+  ForwardKeyPress(SDLK_RETURN, platform);
+  EXPECT_FALSE(platform.Paused());
+  EXPECT_EQ(platform.keys().TryPop(), kKeyEnter);  // and the ending key is taken as typed
 }
 
 }  // namespace

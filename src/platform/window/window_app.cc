@@ -28,7 +28,7 @@ bool HandleEvent(const SDL_Event& event, Platform& platform) {
       platform.RequestClose();
       return false;
     case SDL_KEYDOWN:
-      if (auto key = KeyFromKeyPress(event.key.keysym.sym)) platform.keys().Push(*key);
+      ForwardKeyPress(event.key.keysym.sym, platform);
       return true;
     case SDL_TEXTINPUT:
       for (Key key : KeysFromText(event.text.text)) platform.keys().Push(key);

@@ -65,4 +65,13 @@ std::vector<Key> KeysFromText(std::string_view utf8) {
   return keys;
 }
 
+void ForwardKeyPress(SDL_Keycode code, Platform& platform) {
+  if (code == SDLK_PAUSE) {
+    platform.RequestPause();
+    return;
+  }
+  if (platform.Paused()) platform.EndPause();
+  if (auto key = KeyFromKeyPress(code)) platform.keys().Push(*key);
+}
+
 }  // namespace noughts

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/key_ring.h"
+#include "platform/platform.h"
 
 namespace noughts {
 
@@ -16,6 +17,11 @@ namespace noughts {
 // no character (arrows, function keys, Home, Delete...) give kKeyNoCharacter.
 // Keys that type a character give nothing here: it comes as text input.
 std::optional<Key> KeyFromKeyPress(SDL_Keycode code);
+
+// A key press as the game sees it: Pause holds the game at its next step, the
+// next key ends that pause and is taken as typed; other keys go to the key
+// buffer as KeyFromKeyPress gives them.
+void ForwardKeyPress(SDL_Keycode code, Platform& platform);
 
 // One key per character of a text input, as its Latin-1 byte; characters
 // beyond U+00FF, which the screen cannot show, are dropped.
