@@ -73,8 +73,7 @@ Key Platform::NextKey() {
   }
 }
 
-void Platform::ReadAnswer(FieldKind kind, LineEditor& editor) {
-  (void)kind;
+void Platform::ReadAnswer(LineEditor& editor) {
   screen_.SetCursorVisible(true);
   while (!editor.Feed(NextKey())) {
   }
@@ -84,21 +83,21 @@ void Platform::ReadAnswer(FieldKind kind, LineEditor& editor) {
 void Platform::ReadTypedLine(std::string& field) {
   field.clear();
   LineEditor editor(screen_, FieldKind::kText);
-  ReadAnswer(FieldKind::kText, editor);
+  ReadAnswer(editor);
   field = editor.textValue();
 }
 
 void Platform::ReadTypedLine(int16_t& field) {
   field = 0;
   LineEditor editor(screen_, FieldKind::kInt16);
-  ReadAnswer(FieldKind::kInt16, editor);
+  ReadAnswer(editor);
   field = static_cast<int16_t>(editor.integerValue());
 }
 
 void Platform::ReadTypedLine(int64_t& field) {
   field = 0;
   LineEditor editor(screen_, FieldKind::kInt64);
-  ReadAnswer(FieldKind::kInt64, editor);
+  ReadAnswer(editor);
   field = editor.integerValue();
 }
 

@@ -118,7 +118,7 @@ class Platform {
   void RestartProgram();
 
  private:
-  void ReadAnswer(FieldKind kind, LineEditor& editor);
+  void ReadAnswer(LineEditor& editor);
   void HoldWhilePaused();
 
   Frontend& frontend_;
