@@ -171,6 +171,16 @@ class WindowGameTest : public ::testing::Test {
     ASSERT_TRUE(ShowsExpectedScreen());
   }
 
+  // Starts a game over an X learning file with a damaged record and plays the
+  // winning move, whose save reads that file; returns the error box it brings.
+  XWindowId WinOverADamagedLearningFile() {
+    PutLearningFile(kXLearningFile, kDamagedRecord);
+    StartGame();
+    PlayUpToTheWinningMove("\n");
+    Type("c\n");
+    return x_->FindWindow(kErrorBoxTitle, kSeen);
+  }
+
   // The picture of a box once it has drawn itself.
   Image DrawnBox(XWindowId box) {
     Image picture;
@@ -345,11 +355,7 @@ TEST_F(WindowGameTest, ClosingTheWindowWhileComputersPlayLeavesWholeLearningFile
 }
 
 TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
-  PutLearningFile(kXLearningFile, kDamagedRecord);
-  StartGame();
-  PlayUpToTheWinningMove("\n");
-  Type("c\n");
-  XWindowId box = x_->FindWindow(kErrorBoxTitle, kSeen);
+  XWindowId box = WinOverADamagedLearningFile();
   ASSERT_NE(box, 0u) << ScreenText();
   EXPECT_EQ(x_->Title(box), "Unhandled Error #6");
   WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / "error-box.png", DrawnBox(box));
@@ -375,11 +381,7 @@ class ErrorBoxAnswerTest : public WindowGameTest,
                            public ::testing::WithParamInterface<BoxAnswer> {};
 
 TEST_P(ErrorBoxAnswerTest, EndsTheProgram) {
-  PutLearningFile(kXLearningFile, kDamagedRecord);
-  StartGame();
-  PlayUpToTheWinningMove("\n");
-  Type("c\n");
-  XWindowId box = x_->FindWindow(kErrorBoxTitle, kSeen);
+  XWindowId box = WinOverADamagedLearningFile();
   ASSERT_NE(box, 0u) << ScreenText();
   DrawnBox(box);  // its own loop takes keys and closes from then on
   if (GetParam() == BoxAnswer::kNo) {
