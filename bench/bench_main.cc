@@ -29,7 +29,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
       auto ratio = run.counters.find(kRatioCounter);
       if (ratio == run.counters.end()) continue;
       results_.push_back({run.benchmark_name(), ratio->second.value,
-                          CounterOr(run, kGoalMinCounter, 0), CounterOr(run, kGoalCounter, 1e300)});
+                          CounterOr(run, kGoalMinCounter, 0),
+                          CounterOr(run, kGoalMaxCounter, 1e300)});
     }
   }
 

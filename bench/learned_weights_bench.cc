@@ -1,5 +1,6 @@
 // The learned-weights pass over learning files of growing size, against a
-// plain buffered read of the same file that only splits it into lines.
+// plain buffered read of the same file that only splits it into lines, and
+// against itself on a file a hundred times smaller.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -14,9 +15,6 @@
 namespace noughts::bench {
 namespace {
 
-// The pass may cost at most twice the plain read.
-constexpr double kMaxRatioToPlainRead = 2.0;
-
 int64_t PlainReadLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string line;
@@ -25,24 +23,37 @@ int64_t PlainReadLines(const std::filesystem::path& path) {
   return lines;
 }
 
+// A program folder whose X learning file holds `records` records, and a
+// computer X to add their weights.
+class LearnedWeightsSetup {
+ public:
+  explicit LearnedWeightsSetup(int64_t records) {
+    WriteFile(FilePath(), LearningFileBytes('X', records));
+    state_.boardKey = "X###O####";  // a board many records stand on
+  }
+  void AddWeights() {
+    AddLearnedWeightsX(state_, platform_);
+    benchmark::DoNotOptimize(state_.xCellScores);
+  }
+  std::filesystem::path FilePath() const { return folder_.path() / kXStoreFileName; }
+  bool Failed() const { return !frontend_.errorBoxes().empty(); }
+
+ private:
+  testing::TempFolder folder_{"noughts-bench"};
+  ScriptedFrontend frontend_;
+  Platform platform_{frontend_, folder_.path()};
+  GameState state_;
+};
+
 void BM_AddLearnedWeightsX(benchmark::State& bench) {
   const int64_t records = bench.range(0);
-  testing::TempFolder folder("noughts-bench");
-  WriteFile(folder.path() / kXStoreFileName, LearningFileBytes('X', records));
-  ScriptedFrontend frontend;
-  Platform platform(frontend, folder.path());
-  GameState state;
-  state.boardKey = "X###O####";  // a board many records stand on
+  LearnedWeightsSetup setup(records);
   int64_t lines = 0;
-  TimeAgainstBaseline(
-      bench, [&] { AddLearnedWeightsX(state, platform); },
-      [&] { lines = PlainReadLines(folder.path() / kXStoreFileName); }, kMaxRatioToPlainRead);
-  benchmark::DoNotOptimize(state.xCellScores);
-  if (lines != records || !frontend.errorBoxes().empty()) bench.SkipWithError("file misread");
-  bench.counters["records"] = static_cast<double>(records);
-  bench.counters["ns_per_record"] = benchmark::Counter(
-      static_cast<double>(records) * 1e-9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  double seconds = TimeAgainstBaseline(
+      bench, [&] { setup.AddWeights(); }, [&] { lines = PlainReadLines(setup.FilePath()); },
+      Goal{.maxRatio = 2.0});
+  if (lines != records || setup.Failed()) bench.SkipWithError("the file was misread");
+  bench.counters["ns_per_record"] = seconds * 1e9 / static_cast<double>(records);
 }
 BENCHMARK(BM_AddLearnedWeightsX)
     ->Arg(1000)
@@ -50,6 +61,17 @@ BENCHMARK(BM_AddLearnedWeightsX)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The cost per record on 100,000 records against that on 1,000: a pass that
+// grows linearly keeps it about the same.
+void BM_AddLearnedWeightsGrowth(benchmark::State& bench) {
+  LearnedWeightsSetup large(100000);
+  LearnedWeightsSetup small(1000);
+  TimeAgainstBaseline(
+      bench, [&] { large.AddWeights(); }, [&] { small.AddWeights(); }, Goal{.maxRatio = 1.5}, 100);
+  if (large.Failed() || small.Failed()) bench.SkipWithError("a file was misread");
+}
+BENCHMARK(BM_AddLearnedWeightsGrowth)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace noughts::bench

@@ -24,13 +24,8 @@ bool WriteLearnRecord(Platform& platform, int number, const LearnRecord& record)
 
 LearnRecordFieldsRead ReadLearnRecord(Platform& platform, int number, LearnRecord& record,
                                       std::string& finalBoard) {
-  // Cleared field by field: the strings keep their storage from record to record.
-  record.board.clear();
-  record.cell.clear();
-  record.weight = 0;
+  // ReadFields clears the other five, the fields after a failing one too.
   record.finalBoard.clear();
-  record.count = 0;
-  finalBoard.clear();
   int fieldsRead = 0;
   const SequentialFiles::FieldTarget fields[] = {record.board, record.cell, record.weight,
                                                  finalBoard, record.count};

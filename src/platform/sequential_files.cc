@@ -82,13 +82,13 @@ class SpanCursor {
     const char* start = at_;
     while (at_ != end_ && (kByteClasses[static_cast<unsigned char>(*at_)] & stops) == 0) ++at_;
     ranOut_ = ranOut_ || at_ == end_;
-    if (into != nullptr) into->append(start, at_);
+    if (into != nullptr) into->append(start, static_cast<size_t>(at_ - start));
   }
   void TakeUntilByte(char stop, std::string& into) {
     const char* start = at_;
     at_ = FindByte(at_, end_, stop);
     ranOut_ = ranOut_ || at_ == end_;
-    into.append(start, at_);
+    into.append(start, static_cast<size_t>(at_ - start));
   }
 
   bool ranOut() const { return ranOut_; }
@@ -403,21 +403,24 @@ namespace {
   return scan.found && file.readFault == 0 ? 0 : file.EndError(kErrInputPastEnd);
 }
 
-// One field: from `span` when it lies whole in it, else from the file across
+void ClearField(const SequentialFiles::FieldTarget& field) {
+  if (field.text != nullptr) field.text->clear();
+  if (field.number != nullptr) *field.number = 0;
+}
+
+// One field (cleared): from `span` when it lies whole in it, else from the file across
 // refills, after which the span starts again at the file's buffer. Returns 0
 // or the error number.
 int ReadField(SpanCursor& span, SequentialFiles::OpenFile& file,
               const SequentialFiles::FieldTarget& field) {
   const SpanCursor fieldStart = span;
   if (field.text != nullptr) {
-    field.text->clear();
     if (ScanTextField(span, *field.text) && !span.ranOut()) return 0;
     file.TakeSpan(fieldStart);
     int error = ReadAcrossRefills(file, *field.text);
     span = file.Span();
     return error;
   }
-  *field.number = 0;
   NumberScan scan = ScanNumberField(span);
   if (span.ranOut()) {
     file.TakeSpan(fieldStart);
@@ -435,6 +438,7 @@ int ReadField(SpanCursor& span, SequentialFiles::OpenFile& file,
 FileError SequentialFiles::ReadFields(int number, std::span<const FieldTarget> fields,
                                       int& fieldsRead) {
   fieldsRead = 0;
+  for (const FieldTarget& field : fields) ClearField(field);
   OpenFile* file = Find(number, FileMode::kInput);
   if (file == nullptr) return MakeFileError(kErrBadFileNumber);
   // Nearly every line lies whole in the buffer: its fields are read there.
@@ -450,14 +454,12 @@ FileError SequentialFiles::ReadFields(int number, std::span<const FieldTarget> f
 }
 
 FileError SequentialFiles::ReadTextField(int number, std::string& field) {
-  field.clear();
   const FieldTarget target[] = {field};
   int fieldsRead = 0;
   return ReadFields(number, target, fieldsRead);
 }
 
 FileError SequentialFiles::ReadNumberField(int number, int64_t& field) {
-  field = 0;
   const FieldTarget target[] = {field};
   int fieldsRead = 0;
   return ReadFields(number, target, fieldsRead);

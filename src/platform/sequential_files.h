@@ -83,9 +83,10 @@ class SequentialFiles {
     std::string* text = nullptr;
     int64_t* number = nullptr;
   };
-  // Reads `fields` in order, as the reads above would one by one, stopping at
-  // the first that fails and returning its error; `fieldsRead` counts the
-  // fields read in full. One call per line of fields keeps a pass quick.
+  // Clears every field ("" or 0), then reads them in order as the reads
+  // above would one by one, stopping at the first that fails and returning
+  // its error; `fieldsRead` counts the fields read in full. One call per line
+  // of fields keeps a pass quick.
   FileError ReadFields(int number, std::span<const FieldTarget> fields, int& fieldsRead);
   // True at the end of the file or at a byte 26, after a read failure has
   // been reported, and for a number not open for reading.
