@@ -103,28 +103,37 @@ class SpanCursor {
 // The field grammar, written once over either cursor: a span of the buffer
 // (the quick way) or the open file itself (across refills).
 
-template <typename Cursor>
-void SkipBlanks(Cursor& in) {
-  while (IsBlank(in.Peek())) in.Take();
-}
+// Each step is given the next byte, already peeked, and gives back the one
+// after it: a field looks at each byte once.
 
+// Takes blanks and tabs from `c` on.
 template <typename Cursor>
-void SkipRestOfField(Cursor& in) {
-  for (int c = in.Peek(); c != kNoByte && (kByteClasses[c] & kEndsField) == 0; c = in.Peek()) {
+int SkipBlanks(Cursor& in, int c) {
+  while (IsBlank(c)) {
     in.Take();
+    c = in.Peek();
   }
+  return c;
 }
 
-// Takes a comma or one line end: CR LF, LF CR, CR or LF.
+// Takes bytes from `c` up to a separator or the end of the data.
 template <typename Cursor>
-void TakeSeparator(Cursor& in) {
-  int c = in.Peek();
+int SkipRestOfField(Cursor& in, int c) {
+  while (c != kNoByte && (kByteClasses[c] & kEndsField) == 0) {
+    in.Take();
+    c = in.Peek();
+  }
+  return c;
+}
+
+// Takes the separator `c`: a comma or one line end: CR LF, LF CR, CR or LF.
+template <typename Cursor>
+void TakeSeparator(Cursor& in, int c) {
   if (c == ',') {
     in.Take();
   } else if (IsLineEnd(c)) {
     in.Take();
-    int pair = c == '\r' ? '\n' : '\r';
-    if (in.Peek() == pair) in.Take();
+    if (in.Peek() == (c == '\r' ? '\n' : '\r')) in.Take();
   }
 }
 
@@ -132,19 +141,22 @@ void TakeSeparator(Cursor& in) {
 // when the data ended before the field began.
 template <typename Cursor>
 bool ScanTextField(Cursor& in, std::string& field) {
-  SkipBlanks(in);
-  int c = in.Peek();
+  int c = SkipBlanks(in, in.Peek());
   if (c == kNoByte) return false;
   if (c == '"') {
     in.Take();
     in.TakeUntilByte('"', field);
-    if (in.Peek() == '"') in.Take();
-    SkipRestOfField(in);
+    c = in.Peek();
+    if (c == '"') {
+      in.Take();
+      c = SkipRestOfField(in, in.Peek());
+    }
   } else {
     in.TakeUntil(kEndsField, &field);
     field.erase(field.find_last_not_of(" \t") + 1);
+    c = in.Peek();
   }
-  TakeSeparator(in);
+  TakeSeparator(in, c);
   return true;
 }
 
@@ -158,8 +170,7 @@ struct NumberScan {
 template <typename Cursor>
 NumberScan ScanNumberField(Cursor& in) {
   NumberScan scan;
-  SkipBlanks(in);
-  int c = in.Peek();
+  int c = SkipBlanks(in, in.Peek());
   if (c == kNoByte) return scan;
   scan.found = true;
   bool negative = c == '-';
@@ -174,8 +185,7 @@ NumberScan ScanNumberField(Cursor& in) {
     magnitude = magnitude * 10 + digit;
     in.Take();
   }
-  SkipRestOfField(in);
-  TakeSeparator(in);
+  TakeSeparator(in, SkipRestOfField(in, c));
   // Two's complement: the negation of 2^63 is the lowest value.
   if (!scan.overflow) scan.value = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
   return scan;
