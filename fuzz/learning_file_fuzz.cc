@@ -1,0 +1,176 @@
+// Any bytes as the content of both learning files, read by every reader of
+// the store: the learned weights of X and O, the two counts and the check for
+// a game already stored. Each error box is answered Yes, as a user who goes
+// on would.
+//
+// For every reader:
+// 1. it comes to an end, and reads no more records than the file has bytes
+//    (a record that is read takes at least one byte);
+// 2. it reports only the errors of reading a regular file: 6 "Overflow" and
+//    62 "Input past end of file", the latter at most once and last, since
+//    the file has then ended (57 needs a failing device);
+// 3. it leaves no file open.
+// The X and O instances of a reader, given the same file, give the same
+// scores, counts and error boxes.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "learning/learning_store.h"
+
+namespace noughts {
+namespace {
+
+void Expect(bool holds, const char* what) {
+  if (!holds) fuzz::Fail("learning_file_fuzz", what);
+}
+
+// One folder per process, in memory when /dev/shm is there, removed at exit.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::filesystem::path base = "/dev/shm";
+    std::error_code error;
+    if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
+    std::string pattern = (base / "noughts-fuzz-XXXXXX").string();
+    Expect(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& Folder() {
+  static ScratchFolder folder;
+  return folder.path();
+}
+
+void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
+  std::string path = (Folder() / name).string();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  Expect(fd >= 0, "cannot write a learning file");
+  for (size_t done = 0; done < size;) {
+    ssize_t written = ::write(fd, data + done, size - done);
+    Expect(written > 0, "cannot write a learning file");
+    done += static_cast<size_t>(written);
+  }
+  ::close(fd);
+}
+
+// Answers every error box Yes and keeps its number.
+class RecordingFrontend : public Frontend {
+ public:
+  void WaitForKeys(Platform&) override { Expect(false, "a reader asked for a key"); }
+  ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override {
+    const std::string prefix = "Unhandled Error #";
+    Expect(title.rfind(prefix, 0) == 0, "an error box without its title");
+    int number = std::stoi(title.substr(prefix.size()));
+    Expect(title == prefix + std::to_string(number), "an error box with a bad number");
+    Expect(message == MakeFileError(number).message, "an error box with another message");
+    errors_.push_back(number);
+    return ErrorChoice::kYes;
+  }
+  void ShowCriticalError(const std::string&, const std::string&) override {
+    Expect(false, "a critical error");
+  }
+  void Sleep(double, Platform&) override {}
+
+  const std::vector<int>& errors() const { return errors_; }
+
+ private:
+  std::vector<int> errors_;
+};
+
+void CheckErrors(const std::vector<int>& errors) {
+  for (size_t i = 0; i < errors.size(); ++i) {
+    bool last = i + 1 == errors.size();
+    Expect(errors[i] == kErrOverflow || errors[i] == kErrInputPastEnd,
+           "an error that reading a regular file cannot give");
+    Expect(errors[i] != kErrInputPastEnd || last, "reading went on past the end of the file");
+  }
+}
+
+void CheckNoFileOpen(Platform& platform, const char* name) {
+  SequentialFiles& files = platform.files();
+  Expect(!files.Open(name, FileMode::kInput, kReadFileNumber), "a reader left its file open");
+  files.Close(kReadFileNumber);
+}
+
+using Reader = std::function<void(GameState&, Platform&)>;
+
+// Runs one reader on a fresh game over the file of `size` bytes; returns the
+// numbers of the errors it reported.
+std::vector<int> Run(const Reader& reader, GameState& state, size_t size, const char* name) {
+  RecordingFrontend frontend;
+  Platform platform(frontend, Folder());
+  // The (size + 1)-th record asks for a close, and one more stops the reader.
+  platform.CloseAfterSteps(size + 1);
+  try {
+    reader(state, platform);
+  } catch (const ProgramStop&) {
+    Expect(false, "a reader did not come to an end");
+  }
+  Expect(!platform.CloseRequested(), "more records read than the file has bytes");
+  CheckErrors(frontend.errors());
+  CheckNoFileOpen(platform, name);
+  return frontend.errors();
+}
+
+GameState FreshGame() {
+  GameState state;
+  ResetGame(state);
+  // The first position of the worked example, so that well-formed records match.
+  state.boardKey = "XX#OO####";
+  state.swappedBoardKey = "OO#XX####";
+  return state;
+}
+
+void ReadAsBothMarks(size_t size) {
+  GameState x = FreshGame();
+  GameState o = FreshGame();
+  std::vector<int> xErrors = Run(AddLearnedWeightsX, x, size, kXStoreFileName);
+  std::vector<int> oErrors = Run(AddLearnedWeightsO, o, size, kOStoreFileName);
+  Expect(x.xCellScores == o.oCellScores, "X and O add different weights from one file");
+  Expect(xErrors == oErrors, "X and O report different errors from one file");
+
+  xErrors = Run(CountLearnedX, x, size, kXStoreFileName);
+  oErrors = Run(CountLearnedO, o, size, kOStoreFileName);
+  Expect(x.learnedTotal == o.learnedTotal, "X and O count one file differently");
+  Expect(xErrors == oErrors, "X and O report different errors from one file");
+}
+
+void CheckAlreadyLearned(size_t size) {
+  GameState state = FreshGame();
+  Run(CheckGameAlreadyLearned, state, size, kXStoreFileName);
+  Expect(state.alreadyLearnedFlag.empty() || state.alreadyLearnedFlag == "N",
+         "alreadyLearnedFlag neither \"\" nor \"N\"");
+}
+
+}  // namespace
+}  // namespace noughts
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace noughts;
+  WriteFile(kXStoreFileName, data, size);
+  WriteFile(kOStoreFileName, data, size);
+  ReadAsBothMarks(size);
+  CheckAlreadyLearned(size);
+  return 0;
+}
