@@ -8,10 +8,11 @@
 //    (a record that is read takes at least one byte);
 // 2. it reports only the errors of reading a regular file: 6 "Overflow" and
 //    62 "Input past end of file", the latter at most once and last, since
-//    the file has then ended (57 needs a failing device);
-// 3. it leaves no file open.
-// The X and O instances of a reader, given the same file, give the same
-// scores, counts and error boxes.
+//    the file has then ended (57 needs a failing device), each box with its
+//    number's message;
+// 3. it leaves no file open;
+// 4. its scores, count, flag and errors are those of an independent reading
+//    of the file (learning_file_model.h), for the X and the O instance alike.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 
 #include "fuzz_check.h"
 #include "learning/learning_store.h"
+#include "learning_file_model.h"
 
 namespace noughts {
 namespace {
@@ -133,34 +135,40 @@ std::vector<int> Run(const Reader& reader, GameState& state, size_t size, const 
   return frontend.errors();
 }
 
-GameState FreshGame() {
+// A game whose board is the first record's, so that records match it.
+GameState FreshGame(const fuzz::ModelReading& model) {
   GameState state;
   ResetGame(state);
-  // The first position of the worked example, so that well-formed records match.
-  state.boardKey = "XX#OO####";
+  state.boardKey = model.records.empty() ? "XX#OO####" : model.records.front().record.board;
   state.swappedBoardKey = "OO#XX####";
   return state;
 }
 
-void ReadAsBothMarks(size_t size) {
-  GameState x = FreshGame();
-  GameState o = FreshGame();
-  std::vector<int> xErrors = Run(AddLearnedWeightsX, x, size, kXStoreFileName);
-  std::vector<int> oErrors = Run(AddLearnedWeightsO, o, size, kOStoreFileName);
-  Expect(x.xCellScores == o.oCellScores, "X and O add different weights from one file");
-  Expect(xErrors == oErrors, "X and O report different errors from one file");
-
-  xErrors = Run(CountLearnedX, x, size, kXStoreFileName);
-  oErrors = Run(CountLearnedO, o, size, kOStoreFileName);
-  Expect(x.learnedTotal == o.learnedTotal, "X and O count one file differently");
-  Expect(xErrors == oErrors, "X and O report different errors from one file");
+void CheckLearnedWeights(const fuzz::ModelReading& model, size_t size) {
+  GameState x = FreshGame(model);
+  GameState o = FreshGame(model);
+  CellScores expected = fuzz::ModelScores(model, x.boardKey);
+  Expect(Run(AddLearnedWeightsX, x, size, kXStoreFileName) == model.errors, "X: other errors");
+  Expect(x.xCellScores == expected, "X added other weights");
+  Expect(Run(AddLearnedWeightsO, o, size, kOStoreFileName) == model.errors, "O: other errors");
+  Expect(o.oCellScores == expected, "O added other weights");
 }
 
-void CheckAlreadyLearned(size_t size) {
-  GameState state = FreshGame();
-  Run(CheckGameAlreadyLearned, state, size, kXStoreFileName);
-  Expect(state.alreadyLearnedFlag.empty() || state.alreadyLearnedFlag == "N",
-         "alreadyLearnedFlag neither \"\" nor \"N\"");
+void CheckCounts(const fuzz::ModelReading& model, size_t size) {
+  GameState x = FreshGame(model);
+  GameState o = FreshGame(model);
+  Expect(Run(CountLearnedX, x, size, kXStoreFileName) == model.errors, "X: other errors");
+  Expect(x.learnedTotal == fuzz::ModelCount(model), "X counted otherwise");
+  Expect(Run(CountLearnedO, o, size, kOStoreFileName) == model.errors, "O: other errors");
+  Expect(o.learnedTotal == fuzz::ModelCount(model), "O counted otherwise");
+}
+
+void CheckAlreadyLearned(const fuzz::ModelReading& model, size_t size) {
+  GameState state = FreshGame(model);
+  Expect(Run(CheckGameAlreadyLearned, state, size, kXStoreFileName) == model.errors,
+         "the check: other errors");
+  std::string expected = fuzz::ModelAlreadyLearned(model, state) ? "N" : "";
+  Expect(state.alreadyLearnedFlag == expected, "the check found otherwise");
 }
 
 }  // namespace
@@ -170,7 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace noughts;
   WriteFile(kXStoreFileName, data, size);
   WriteFile(kOStoreFileName, data, size);
-  ReadAsBothMarks(size);
-  CheckAlreadyLearned(size);
+  fuzz::ModelReading model = fuzz::ReadModel(data, size);
+  CheckLearnedWeights(model, size);
+  CheckCounts(model, size);
+  CheckAlreadyLearned(model, size);
   return 0;
 }

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,7 +137,8 @@ void ApplyKey(std::string& answer, Key key, FieldKind kind) {
     if (!answer.empty()) answer.pop_back();
   } else if (key == kKeyTab) {
     size_t blanks = kTabWidth - answer.size() % kTabWidth;
-    for (size_t i = 0; i < blanks && TypeInto(answer, ' ', kind); ++i) {
+    for (size_t i = 0; i < blanks; ++i) {
+      if (!TypeInto(answer, ' ', kind)) break;  // each blank as if typed
     }
   } else if (!AddsNothing(key)) {
     TypeInto(answer, static_cast<char>(key), kind);
