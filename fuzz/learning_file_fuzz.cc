@@ -31,10 +31,6 @@
 namespace noughts {
 namespace {
 
-void Expect(bool holds, const char* what) {
-  if (!holds) fuzz::Fail("learning_file_fuzz", what);
-}
-
 // One folder per process, in memory when /dev/shm is there, removed at exit.
 class ScratchFolder {
  public:
@@ -43,7 +39,9 @@ class ScratchFolder {
     std::error_code error;
     if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
     std::string pattern = (base / "noughts-fuzz-XXXXXX").string();
-    Expect(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      fuzz::Fail("learning_file_fuzz", "cannot make a scratch folder");
+    }
     path_ = pattern;
   }
   ~ScratchFolder() {
@@ -62,6 +60,14 @@ class ScratchFolder {
 const std::filesystem::path& Folder() {
   static ScratchFolder folder;
   return folder.path();
+}
+
+// A failure ends the process at once, without the folder's destructor.
+void Expect(bool holds, const char* what) {
+  if (holds) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(Folder(), ignored);
+  fuzz::Fail("learning_file_fuzz", what);
 }
 
 void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
