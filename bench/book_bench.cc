@@ -28,4 +28,3 @@ BENCHMARK(BM_BuildGameBook);
 
 }  // namespace
 }  // namespace noughts
-

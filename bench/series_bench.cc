@@ -26,8 +26,8 @@ GameState RunSeries(int64_t games, const char* useLearning) {
   ScriptedFrontend frontend;
   Platform platform(frontend, folder);
   Game game(platform);
-  for (const std::string& line : {std::string(), std::to_string(games), std::string("1"),
-                                  std::string("2")}) {
+  for (const std::string& line :
+       {std::string(), std::to_string(games), std::string("1"), std::string("2")}) {
     frontend.Type(line);
   }
   // O's learning, O's saving, X's learning, X's saving, O's tactics, X's tactics.
@@ -51,9 +51,8 @@ void BM_ComputerSeries(benchmark::State& bench) {
       return;
     }
   }
-  bench.counters["games_per_second"] =
-      benchmark::Counter(static_cast<double>(games * bench.iterations()),
-                         benchmark::Counter::kIsRate);
+  bench.counters["games_per_second"] = benchmark::Counter(
+      static_cast<double>(games * bench.iterations()), benchmark::Counter::kIsRate);
   bench.counters["max_rss_growth_kb"] = static_cast<double>(MaxResidentKilobytes() - rssBefore);
 }
 BENCHMARK(BM_ComputerSeries)

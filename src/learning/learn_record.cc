@@ -24,15 +24,18 @@ bool WriteLearnRecord(Platform& platform, int number, const LearnRecord& record)
 
 LearnRecordFieldsRead ReadLearnRecord(Platform& platform, int number, LearnRecord& record,
                                       std::string& finalBoard) {
-  record = LearnRecord{};
+  // Cleared field by field: the strings keep their storage from record to record.
+  record.board.clear();
+  record.cell.clear();
+  record.weight = 0;
+  record.finalBoard.clear();
+  record.count = 0;
   finalBoard.clear();
-  SequentialFiles& files = platform.files();
-  if (!platform.Check(files.ReadTextField(number, record.board))) return kNothingRead;
-  if (!platform.Check(files.ReadTextField(number, record.cell))) return kBoardRead;
-  if (!platform.Check(files.ReadNumberField(number, record.weight))) return kCellRead;
-  if (!platform.Check(files.ReadTextField(number, finalBoard))) return kWeightRead;
-  if (!platform.Check(files.ReadNumberField(number, record.count))) return kFinalBoardRead;
-  return kWholeRecordRead;
+  int fieldsRead = 0;
+  const SequentialFiles::FieldTarget fields[] = {record.board, record.cell, record.weight,
+                                                 finalBoard, record.count};
+  platform.Check(platform.files().ReadFields(number, fields, fieldsRead));
+  return static_cast<LearnRecordFieldsRead>(fieldsRead);
 }
 
 }  // namespace noughts

@@ -115,12 +115,6 @@ void Platform::ReportUnhandledError(int number, const std::string& message) {
   if (frontend_.AskUnhandledError(title, message) == ErrorChoice::kNo) throw ProgramStop{};
 }
 
-bool Platform::Check(const FileError& error) {
-  if (!error) return true;
-  ReportUnhandledError(error.number, error.message);
-  return false;
-}
-
 void Platform::EndProgram() {
   files_.CloseAll();
   screen_.PutAt(kScreenRows, 1, "Press any key to continue");

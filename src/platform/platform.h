@@ -108,7 +108,11 @@ class Platform {
   // --- Errors. Returns normally for Yes; throws ProgramStop for No.
   void ReportUnhandledError(int number, const std::string& message);
   // Reports `error` when it is one; returns true when the operation succeeded.
-  bool Check(const FileError& error);
+  bool Check(const FileError& error) {
+    if (!error) return true;
+    ReportUnhandledError(error.number, std::string(error.message));
+    return false;
+  }
 
   // --- End and restart.
   // Closes every file, shows "Press any key to continue" on row 30 and waits
