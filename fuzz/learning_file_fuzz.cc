@@ -1,7 +1,8 @@
 // Any bytes as the content of both learning files, read by every reader of
 // the store: the learned weights of X and O, the two counts and the check for
 // a game already stored. Each error box is answered Yes, as a user who goes
-// on would.
+// on would. Each input is read as it is, and one in four also behind a
+// record long enough to put the end of the first read buffer inside it.
 //
 // For every reader:
 // 1. it comes to an end, and reads no more records than the file has bytes
@@ -17,10 +18,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -70,12 +73,12 @@ void Expect(bool holds, const char* what) {
   fuzz::Fail("learning_file_fuzz", what);
 }
 
-void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
+void WriteFile(const std::string& name, std::string_view bytes) {
   std::string path = (Folder() / name).string();
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   Expect(fd >= 0, "cannot write a learning file");
-  for (size_t done = 0; done < size;) {
-    ssize_t written = ::write(fd, data + done, size - done);
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     Expect(written > 0, "cannot write a learning file");
     done += static_cast<size_t>(written);
   }
@@ -141,40 +144,93 @@ std::vector<int> Run(const Reader& reader, GameState& state, size_t size, const 
   return frontend.errors();
 }
 
-// A game whose board is the first record's, so that records match it.
-GameState FreshGame(const fuzz::ModelReading& model) {
+GameState FreshGame(const std::string& boardKey) {
   GameState state;
   ResetGame(state);
-  state.boardKey = model.records.empty() ? "XX#OO####" : model.records.front().record.board;
+  state.boardKey = boardKey;
   state.swappedBoardKey = "OO#XX####";
   return state;
 }
 
-void CheckLearnedWeights(const fuzz::ModelReading& model, size_t size) {
-  GameState x = FreshGame(model);
-  GameState o = FreshGame(model);
-  CellScores expected = fuzz::ModelScores(model, x.boardKey);
-  Expect(Run(AddLearnedWeightsX, x, size, kXStoreFileName) == model.errors, "X: other errors");
+// The O instances of the readers are the X ones over the other file; a long
+// file is read by the X instances only, to keep the runs quick.
+enum class Marks { kXOnly, kBoth };
+
+struct FileCase {
+  const fuzz::ModelReading& model;
+  size_t size;
+  const std::string& board;
+  Marks marks;
+};
+
+void CheckLearnedWeights(const FileCase& file) {
+  const fuzz::ModelReading& model = file.model;
+  GameState x = FreshGame(file.board);
+  GameState o = FreshGame(file.board);
+  CellScores expected = fuzz::ModelScores(model, file.board);
+  Expect(Run(AddLearnedWeightsX, x, file.size, kXStoreFileName) == model.errors, "X: other errors");
   Expect(x.xCellScores == expected, "X added other weights");
-  Expect(Run(AddLearnedWeightsO, o, size, kOStoreFileName) == model.errors, "O: other errors");
+  if (file.marks == Marks::kXOnly) return;
+  Expect(Run(AddLearnedWeightsO, o, file.size, kOStoreFileName) == model.errors, "O: other errors");
   Expect(o.oCellScores == expected, "O added other weights");
 }
 
-void CheckCounts(const fuzz::ModelReading& model, size_t size) {
-  GameState x = FreshGame(model);
-  GameState o = FreshGame(model);
-  Expect(Run(CountLearnedX, x, size, kXStoreFileName) == model.errors, "X: other errors");
+void CheckCounts(const FileCase& file) {
+  const fuzz::ModelReading& model = file.model;
+  GameState x = FreshGame(file.board);
+  GameState o = FreshGame(file.board);
+  Expect(Run(CountLearnedX, x, file.size, kXStoreFileName) == model.errors, "X: other errors");
   Expect(x.learnedTotal == fuzz::ModelCount(model), "X counted otherwise");
-  Expect(Run(CountLearnedO, o, size, kOStoreFileName) == model.errors, "O: other errors");
+  if (file.marks == Marks::kXOnly) return;
+  Expect(Run(CountLearnedO, o, file.size, kOStoreFileName) == model.errors, "O: other errors");
   Expect(o.learnedTotal == fuzz::ModelCount(model), "O counted otherwise");
 }
 
-void CheckAlreadyLearned(const fuzz::ModelReading& model, size_t size) {
-  GameState state = FreshGame(model);
-  Expect(Run(CheckGameAlreadyLearned, state, size, kXStoreFileName) == model.errors,
+void CheckAlreadyLearned(const FileCase& file) {
+  GameState state = FreshGame(file.board);
+  Expect(Run(CheckGameAlreadyLearned, state, file.size, kXStoreFileName) == file.model.errors,
          "the check: other errors");
-  std::string expected = fuzz::ModelAlreadyLearned(model, state) ? "N" : "";
+  std::string expected = fuzz::ModelAlreadyLearned(file.model, state) ? "N" : "";
   Expect(state.alreadyLearnedFlag == expected, "the check found otherwise");
+}
+
+// The readers over learning files holding `bytes`, on the board `board`.
+void CheckFile(std::string_view bytes, const std::string& board, Marks marks) {
+  WriteFile(kXStoreFileName, bytes);
+  if (marks == Marks::kBoth) WriteFile(kOStoreFileName, bytes);
+  fuzz::ModelReading model = fuzz::ReadModel(bytes);
+  FileCase file{model, bytes.size(), board, marks};
+  CheckLearnedWeights(file);
+  CheckCounts(file);
+  CheckAlreadyLearned(file);
+}
+
+// The board of the input's first record, so that records match it.
+std::string FirstBoard(std::string_view input) {
+  fuzz::FieldStream stream(input);
+  std::string board = "XX#OO####";
+  if (!stream.AtEnd()) stream.Text(board);
+  return board;
+}
+
+uint64_t HashOf(std::string_view input) {
+  uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (char c : input) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return hash;
+}
+
+// The input behind one record whose board is long, so that the first read of
+// the file ends `cut` bytes into the input: a field the input has there runs
+// across a refill of the read buffer. The record adds nothing and counts 0,
+// and the input's records follow it as they stand.
+std::string BehindALongRecord(std::string_view input, uint64_t cut) {
+  constexpr std::string_view kRest = "\",\"A\",0,\"\",0\r\n";
+  size_t room = SequentialFiles::kReadBufferSize - kRest.size() - 1;
+  size_t filler = room - std::min(static_cast<size_t>(cut % (input.size() + 1)), room);
+  std::string bytes = "\"" + std::string(filler, 'P');
+  bytes += kRest;
+  bytes += input;
+  return bytes;
 }
 
 }  // namespace
@@ -182,11 +238,12 @@ void CheckAlreadyLearned(const fuzz::ModelReading& model, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace noughts;
-  WriteFile(kXStoreFileName, data, size);
-  WriteFile(kOStoreFileName, data, size);
-  fuzz::ModelReading model = fuzz::ReadModel(data, size);
-  CheckLearnedWeights(model, size);
-  CheckCounts(model, size);
-  CheckAlreadyLearned(model, size);
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string board = FirstBoard(input);
+  CheckFile(input, board, Marks::kBoth);
+  // A 64 KiB file takes several times as long as the input alone: one input
+  // in four, chosen and cut anywhere by its hash, is read that way too.
+  uint64_t hash = HashOf(input);
+  if (hash % 4 == 0) CheckFile(BehindALongRecord(input, hash / 4), board, Marks::kXOnly);
   return 0;
 }

@@ -18,9 +18,7 @@ namespace noughts::fuzz {
 // The bytes before the first byte 26, read as a stream of fields.
 class FieldStream {
  public:
-  FieldStream(const uint8_t* data, size_t size)
-      : bytes_(reinterpret_cast<const char*>(data),
-               static_cast<size_t>(std::find(data, data + size, 26) - data)) {}
+  explicit FieldStream(std::string_view file) : bytes_(file.substr(0, file.find('\x1a'))) {}
 
   bool AtEnd() const { return pos_ == bytes_.size(); }
 
@@ -110,9 +108,9 @@ inline ModelRecord ReadModelRecord(FieldStream& stream) {
   return r;
 }
 
-inline ModelReading ReadModel(const uint8_t* data, size_t size) {
+inline ModelReading ReadModel(std::string_view file) {
   ModelReading reading;
-  FieldStream stream(data, size);
+  FieldStream stream(file);
   while (!stream.AtEnd()) {
     reading.records.push_back(ReadModelRecord(stream));
     if (reading.records.back().error != 0) reading.errors.push_back(reading.records.back().error);
