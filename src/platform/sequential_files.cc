@@ -371,7 +371,7 @@ FileError SequentialFiles::Open(const std::string& name, FileMode mode, int numb
   return {};
 }
 
-SequentialFiles::OpenFile* SequentialFiles::Find(int number, FileMode mode) {
+inline SequentialFiles::OpenFile* SequentialFiles::Find(int number, FileMode mode) {
   if (!IsFileNumber(number) || open_[number] == nullptr || open_[number]->mode != mode) {
     return nullptr;
   }
@@ -418,13 +418,14 @@ void ClearField(const SequentialFiles::FieldTarget& field) {
   if (field.number != nullptr) *field.number = 0;
 }
 
-// One field (cleared): from `span` when it lies whole in it, else from the file across
+// One field: from `span` when it lies whole in it, else from the file across
 // refills, after which the span starts again at the file's buffer. Returns 0
 // or the error number.
 int ReadField(SpanCursor& span, SequentialFiles::OpenFile& file,
               const SequentialFiles::FieldTarget& field) {
   const SpanCursor fieldStart = span;
   if (field.text != nullptr) {
+    field.text->clear();
     if (ScanTextField(span, *field.text) && !span.ranOut()) return 0;
     file.TakeSpan(fieldStart);
     int error = ReadAcrossRefills(file, *field.text);
@@ -448,18 +449,22 @@ int ReadField(SpanCursor& span, SequentialFiles::OpenFile& file,
 FileError SequentialFiles::ReadFields(int number, std::span<const FieldTarget> fields,
                                       int& fieldsRead) {
   fieldsRead = 0;
-  for (const FieldTarget& field : fields) ClearField(field);
   OpenFile* file = Find(number, FileMode::kInput);
-  if (file == nullptr) return MakeFileError(kErrBadFileNumber);
-  // Nearly every line lies whole in the buffer: its fields are read there.
-  SpanCursor span = file->Span();
-  int error = 0;
-  for (const FieldTarget& field : fields) {
-    error = ReadField(span, *file, field);
-    if (error != 0) break;
-    ++fieldsRead;
+  int error = file == nullptr ? kErrBadFileNumber : 0;
+  if (file != nullptr) {
+    // Nearly every line lies whole in the buffer: its fields are read there.
+    SpanCursor span = file->Span();
+    for (const FieldTarget& field : fields) {
+      error = ReadField(span, *file, field);
+      if (error != 0) break;
+      ++fieldsRead;
+    }
+    file->TakeSpan(span);
   }
-  file->TakeSpan(span);
+  // The failing field and those after it are left cleared.
+  for (const FieldTarget& field : fields.subspan(static_cast<size_t>(fieldsRead))) {
+    ClearField(field);
+  }
   return MakeFileError(error);
 }
 
