@@ -42,7 +42,7 @@ class FieldStream {
 
   int Number(int64_t& field) {
     field = 0;
-    SkipBlanks();
+    SkipBlanks(false);
     if (AtEnd()) return kErrInputPastEnd;
     std::string text = TakeUntilSeparator();
     TakeSeparator();
@@ -65,8 +65,9 @@ class FieldStream {
   bool AtSeparator() const {
     return AtEnd() || bytes_[pos_] == ',' || bytes_[pos_] == '\r' || bytes_[pos_] == '\n';
   }
-  void SkipBlanks() {
-    while (!AtEnd() && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
+  // Text fields skip tabs too, number fields only blanks.
+  void SkipBlanks(bool tabsToo = true) {
+    while (!AtEnd() && (bytes_[pos_] == ' ' || (tabsToo && bytes_[pos_] == '\t'))) ++pos_;
   }
   std::string TakeUntilSeparator() {
     size_t from = pos_;

@@ -106,10 +106,10 @@ class SpanCursor {
 // Each step is given the next byte, already peeked, and gives back the one
 // after it: a field looks at each byte once.
 
-// Takes blanks and tabs from `c` on.
+// Takes blanks and tabs from `c` on; for a number field, blanks only.
 template <typename Cursor>
-int SkipBlanks(Cursor& in, int c) {
-  while (IsBlank(c)) {
+int SkipBlanks(Cursor& in, int c, bool tabsToo = true) {
+  while (c == ' ' || (tabsToo && c == '\t')) {
     in.Take();
     c = in.Peek();
   }
@@ -170,7 +170,7 @@ struct NumberScan {
 template <typename Cursor>
 NumberScan ScanNumberField(Cursor& in) {
   NumberScan scan;
-  int c = SkipBlanks(in, in.Peek());
+  int c = SkipBlanks(in, in.Peek(), false);
   if (c == kNoByte) return scan;
   scan.found = true;
   bool negative = c == '-';

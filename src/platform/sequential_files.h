@@ -72,9 +72,9 @@ class SequentialFiles {
   // or one line end) is consumed. The end before the field begins is 62 and
   // leaves "".
   FileError ReadTextField(int number, std::string& field);
-  // The next number field: an optional sign and decimal digits; no digits
-  // give 0 without error; the rest up to the separator is skipped. The end
-  // before the field begins is 62; a value beyond 64 bits is 6; both leave 0.
+  // The next number field: blanks (not tabs) skipped, an optional sign and decimal digits; no
+  // digits give 0 without error; the rest up to the separator is skipped. The end before the field
+  // begins is 62; a value beyond 64 bits is 6; both leave 0.
   FileError ReadNumberField(int number, int64_t& field);
   // A text or number field to read into.
   struct FieldTarget {
