@@ -25,27 +25,16 @@ constexpr uint64_t kInt64Max = std::numeric_limits<int64_t>::max();
 bool IsFileNumber(int number) {
   return number >= kLowestNumber && number <= kHighestNumber;
 }
-constexpr bool IsBlank(int c) {
-  return c == ' ' || c == '\t';
-}
 constexpr bool IsLineEnd(int c) {
   return c == '\r' || c == '\n';
 }
 
-// What each byte is to the field reader, as bits, so that a scan tests one
-// table entry per byte.
-enum ByteClass : uint8_t {
-  kEndsField = 1,  // a comma or a line end
-  kNotBlank = 2,   // anything but a blank or a tab
-};
-constexpr std::array<uint8_t, 256> kByteClasses = [] {
-  std::array<uint8_t, 256> classes{};
-  for (int c = 0; c < 256; ++c) {
-    uint8_t bits = IsBlank(c) ? 0 : kNotBlank;
-    if (c == ',' || IsLineEnd(c)) bits |= kEndsField;
-    classes[c] = bits;
-  }
-  return classes;
+// Whether a byte ends an unquoted field (a comma or a line end), as a table so
+// that a scan tests one entry per byte.
+constexpr std::array<bool, 256> kEndsField = [] {
+  std::array<bool, 256> ends{};
+  for (int c = 0; c < 256; ++c) ends[c] = c == ',' || IsLineEnd(c);
+  return ends;
 }();
 
 // The first `byte` in [from, to), or `to`. A field is mostly shorter than
@@ -78,11 +67,12 @@ class SpanCursor {
   }
   void Take() { ++at_; }
   void TakeIf(bool take) { at_ += take ? 1 : 0; }
-  void TakeUntil(uint8_t stops, std::string* into) {
+  // Takes bytes up to the end of an unquoted field.
+  void TakeFieldText(std::string& into) {
     const char* start = at_;
-    while (at_ != end_ && (kByteClasses[static_cast<unsigned char>(*at_)] & stops) == 0) ++at_;
+    while (at_ != end_ && !kEndsField[static_cast<unsigned char>(*at_)]) ++at_;
     ranOut_ = ranOut_ || at_ == end_;
-    if (into != nullptr) into->append(start, static_cast<size_t>(at_ - start));
+    into.append(start, static_cast<size_t>(at_ - start));
   }
   void TakeUntilByte(char stop, std::string& into) {
     const char* start = at_;
@@ -119,7 +109,7 @@ int SkipBlanks(Cursor& in, int c, bool tabsToo = true) {
 // Takes bytes from `c` up to a separator or the end of the data.
 template <typename Cursor>
 int SkipRestOfField(Cursor& in, int c) {
-  while (c != kNoByte && (kByteClasses[c] & kEndsField) == 0) {
+  while (c != kNoByte && !kEndsField[c]) {
     in.Take();
     c = in.Peek();
   }
@@ -152,7 +142,7 @@ bool ScanTextField(Cursor& in, std::string& field) {
       c = SkipRestOfField(in, in.Peek());
     }
   } else {
-    in.TakeUntil(kEndsField, &field);
+    in.TakeFieldText(field);
     field.erase(field.find_last_not_of(" \t") + 1);
     c = in.Peek();
   }
@@ -265,32 +255,25 @@ struct SequentialFiles::OpenFile {
   void Take() { ++pos; }
   void TakeIf(bool take) { pos += take ? 1 : 0; }
 
-  // Takes bytes up to the first one of the classes `stops`, or to the end of
-  // the data, appending them to `into` when given. Scans the buffer a run at
-  // a time: this is the inner loop of every learning-file pass.
-  void TakeUntil(uint8_t stops, std::string* into) {
+  // Takes bytes up to the end of an unquoted field or of the data, a run of
+  // the buffer at a time.
+  void TakeFieldText(std::string& into) {
     for (;;) {
       if (pos == limit && !Refill()) return;
       size_t start = pos;
-      while (pos < limit && (kByteClasses[static_cast<unsigned char>(buffer[pos])] & stops) == 0) {
-        ++pos;
-      }
-      if (into != nullptr) into->append(buffer.data() + start, pos - start);
+      while (pos < limit && !kEndsField[static_cast<unsigned char>(buffer[pos])]) ++pos;
+      into.append(buffer.data() + start, pos - start);
       if (pos < limit) return;
     }
   }
-  // The same up to `stop`, one byte, with memchr: the quoted boards are most
-  // of a learning file.
+  // Takes bytes up to `stop` or the end of the data.
   void TakeUntilByte(char stop, std::string& into) {
     for (;;) {
       if (pos == limit && !Refill()) return;
       const char* from = buffer.data() + pos;
-      const void* found = std::memchr(from, stop, limit - pos);
-      size_t end = found == nullptr
-                       ? limit
-                       : static_cast<size_t>(static_cast<const char*>(found) - buffer.data());
-      into.append(from, end - pos);
-      pos = end;
+      const char* end = FindByte(from, buffer.data() + limit, stop);
+      into.append(from, static_cast<size_t>(end - from));
+      pos += static_cast<size_t>(end - from);
       if (pos < limit) return;
     }
   }
@@ -303,7 +286,7 @@ struct SequentialFiles::OpenFile {
       ssize_t got = ::read(fd, buffer.data(), buffer.size());
       if (got > 0) {
         pos = 0;
-        len = static_cast<size_t>(got);
+        auto len = static_cast<size_t>(got);
         const void* mark = std::memchr(buffer.data(), kEndOfData, len);
         endOfData = mark != nullptr;
         limit =
@@ -334,7 +317,6 @@ struct SequentialFiles::OpenFile {
   FileMode mode;
   std::array<char, kReadBufferSize> buffer;
   size_t pos = 0;
-  size_t len = 0;              // bytes in the buffer
   size_t limit = 0;            // readable bytes in the buffer: up to a byte 26
   bool endOfData = false;      // a byte 26 was met: nothing after it is read
   int readFault = 0;           // errno of a failed read; reading stops there
