@@ -2,6 +2,7 @@
 // is 1 when a goal was missed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,13 +37,20 @@ class GoalReporter : public benchmark::ConsoleReporter {
 
   // Prints the goals; returns true when all were met.
   bool PrintGoals() const {
-    std::printf("\n%-48s %10s   %-16s %s\n", "Ratio to its baseline", "ratio", "goal", "");
+    int width = 24;
+    for (const GoalResult& result : results_) {
+      width = std::max(width, static_cast<int>(result.name.size()));
+    }
+    std::printf("\n%-*s %8s   %-14s\n", width, "Ratio to its baseline", "ratio", "goal");
     bool allMet = true;
     for (const GoalResult& result : results_) {
-      std::string goal = result.goalMin > 0 ? std::to_string(result.goalMin).substr(0, 4) + " .. "
-                                            : std::string("<= ");
-      goal += std::to_string(result.goalMax).substr(0, 4);
-      std::printf("%-48s %10.3f   %-16s %s\n", result.name.c_str(), result.ratio, goal.c_str(),
+      char goal[32];
+      if (result.goalMin > 0) {
+        std::snprintf(goal, sizeof goal, "%.2f .. %.2f", result.goalMin, result.goalMax);
+      } else {
+        std::snprintf(goal, sizeof goal, "<= %.2f", result.goalMax);
+      }
+      std::printf("%-*s %8.3f   %-14s %s\n", width, result.name.c_str(), result.ratio, goal,
                   result.met() ? "met" : "MISSED");
       allMet = allMet && result.met();
     }

@@ -25,7 +25,7 @@ void BM_AddBookWeights(benchmark::State& bench, const char* board, char mark) {
   state.boardKey = board;
   const std::vector<BookRow>& book = GameBook(mark);  // built outside the timings
   int64_t matches = 0;
-  TimeAgainstBaseline(
+  double seconds = TimeAgainstBaseline(
       bench,
       [&] {
         for (int call = 0; call < kCallsPerTiming; ++call) {
@@ -40,9 +40,7 @@ void BM_AddBookWeights(benchmark::State& bench, const char* board, char mark) {
         }
       },
       Goal{.maxRatio = 1.0});
-  bench.counters["ns_per_call"] =
-      benchmark::Counter(1e-9 * kCallsPerTiming, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+  bench.counters["ns_per_call"] = seconds * 1e9 / kCallsPerTiming;
 }
 // A board with many rows, one with a single row, and one in no row.
 BENCHMARK_CAPTURE(BM_AddBookWeights, x_frequent_board, "####O####", 'X')
