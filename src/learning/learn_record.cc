@@ -24,15 +24,13 @@ bool WriteLearnRecord(Platform& platform, int number, const LearnRecord& record)
 
 LearnRecordFieldsRead ReadLearnRecord(Platform& platform, int number, LearnRecord& record,
                                       std::string& finalBoard) {
-  record = LearnRecord{};
-  finalBoard.clear();
-  SequentialFiles& files = platform.files();
-  if (!platform.Check(files.ReadTextField(number, record.board))) return kNothingRead;
-  if (!platform.Check(files.ReadTextField(number, record.cell))) return kBoardRead;
-  if (!platform.Check(files.ReadNumberField(number, record.weight))) return kCellRead;
-  if (!platform.Check(files.ReadTextField(number, finalBoard))) return kWeightRead;
-  if (!platform.Check(files.ReadNumberField(number, record.count))) return kFinalBoardRead;
-  return kWholeRecordRead;
+  // ReadFields clears the other five, the fields after a failing one too.
+  record.finalBoard.clear();
+  int fieldsRead = 0;
+  const SequentialFiles::FieldTarget fields[] = {record.board, record.cell, record.weight,
+                                                 finalBoard, record.count};
+  platform.Check(platform.files().ReadFields(number, fields, fieldsRead));
+  return static_cast<LearnRecordFieldsRead>(fieldsRead);
 }
 
 }  // namespace noughts

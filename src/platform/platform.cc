@@ -32,7 +32,7 @@ Platform::Platform(Frontend& frontend, std::filesystem::path folder)
 void Platform::RequestClose() {
   {
     std::lock_guard lock(pauseMutex_);
-    closeRequested_.store(true, std::memory_order_relaxed);
+    flags_.fetch_or(kClose, std::memory_order_relaxed);
   }
   pauseChanged_.notify_all();
   keys_.Wake();
@@ -40,15 +40,29 @@ void Platform::RequestClose() {
 
 void Platform::RequestPause() {
   std::lock_guard lock(pauseMutex_);
-  paused_.store(true, std::memory_order_relaxed);
+  flags_.fetch_or(kPaused, std::memory_order_relaxed);
 }
 
 void Platform::EndPause() {
   {
     std::lock_guard lock(pauseMutex_);
-    paused_.store(false, std::memory_order_relaxed);
+    flags_.fetch_and(static_cast<uint8_t>(~kPaused), std::memory_order_relaxed);
   }
   pauseChanged_.notify_all();
+}
+
+void Platform::CloseAfterSteps(uint64_t steps) {
+  stepBudget_ = steps;
+  if (steps != 0) flags_.fetch_or(kStepBudget, std::memory_order_relaxed);
+}
+
+void Platform::AttendToStep() {
+  if (Paused()) HoldWhilePaused();
+  if (CloseRequested() && deferDepth_ == 0) throw ProgramStop{};
+  if (stepBudget_ != 0 && --stepBudget_ == 0) {
+    flags_.fetch_and(static_cast<uint8_t>(~kStepBudget), std::memory_order_relaxed);
+    RequestClose();
+  }
 }
 
 void Platform::HoldWhilePaused() {
@@ -113,12 +127,6 @@ int16_t Platform::DrawRandom(float k) {
 void Platform::ReportUnhandledError(int number, const std::string& message) {
   std::string title = "Unhandled Error #" + std::to_string(number);
   if (frontend_.AskUnhandledError(title, message) == ErrorChoice::kNo) throw ProgramStop{};
-}
-
-bool Platform::Check(const FileError& error) {
-  if (!error) return true;
-  ReportUnhandledError(error.number, error.message);
-  return false;
 }
 
 void Platform::EndProgram() {

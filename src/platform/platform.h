@@ -58,19 +58,20 @@ class Platform {
   // --- Window close. RequestClose may come from any thread; the game thread
   // stops at the end of its current step (EndOfStep throws ProgramStop).
   void RequestClose();
-  bool CloseRequested() const { return closeRequested_.load(std::memory_order_relaxed); }
+  bool CloseRequested() const { return (flags_.load(std::memory_order_relaxed) & kClose) != 0; }
+  // One load when nothing is asked of the game: the pause between moves is a
+  // loop of these.
   void EndOfStep() {
-    if (paused_.load(std::memory_order_relaxed)) HoldWhilePaused();
-    if (CloseRequested() && deferDepth_ == 0) throw ProgramStop{};
-    if (stepBudget_ != 0 && --stepBudget_ == 0) RequestClose();
+    if (flags_.load(std::memory_order_relaxed) != 0) [[unlikely]]
+      AttendToStep();
   }
   // The Pause key, from any thread: the game thread holds at its next end of
   // step until EndPause (the next key) or a close.
   void RequestPause();
   void EndPause();
-  bool Paused() const { return paused_.load(std::memory_order_relaxed); }
+  bool Paused() const { return (flags_.load(std::memory_order_relaxed) & kPaused) != 0; }
   // Tests: a close is requested after `steps` further end-of-step checks.
-  void CloseAfterSteps(uint64_t steps) { stepBudget_ = steps; }
+  void CloseAfterSteps(uint64_t steps);
 
   // While one lives, a close waits until it is gone: the steps in between are
   // one unit (a game saved into both learning files).
@@ -108,7 +109,11 @@ class Platform {
   // --- Errors. Returns normally for Yes; throws ProgramStop for No.
   void ReportUnhandledError(int number, const std::string& message);
   // Reports `error` when it is one; returns true when the operation succeeded.
-  bool Check(const FileError& error);
+  bool Check(const FileError& error) {
+    if (!error) return true;
+    ReportUnhandledError(error.number, std::string(error.message));
+    return false;
+  }
 
   // --- End and restart.
   // Closes every file, shows "Press any key to continue" on row 30 and waits
@@ -120,14 +125,16 @@ class Platform {
  private:
   void ReadAnswer(LineEditor& editor);
   void HoldWhilePaused();
+  void AttendToStep();
 
   Frontend& frontend_;
   TextScreen screen_;
   KeyRing keys_;
   RandomGenerator random_;
   SequentialFiles files_;
-  std::atomic<bool> closeRequested_{false};
-  std::atomic<bool> paused_{false};
+  // What the game thread must attend to at its next end of step.
+  enum Flag : uint8_t { kClose = 1, kPaused = 2, kStepBudget = 4 };
+  std::atomic<uint8_t> flags_{0};
   std::mutex pauseMutex_;
   std::condition_variable pauseChanged_;
   int deferDepth_ = 0;       // game thread only

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace noughts {
@@ -18,14 +22,163 @@ constexpr int kNoByte = -1;               // the end of the readable data
 constexpr unsigned char kEndOfData = 26;  // nothing after this byte is read
 constexpr uint64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
-bool IsBlank(int c) {
-  return c == ' ' || c == '\t';
+bool IsFileNumber(int number) {
+  return number >= kLowestNumber && number <= kHighestNumber;
 }
-bool IsLineEnd(int c) {
+constexpr bool IsLineEnd(int c) {
   return c == '\r' || c == '\n';
 }
-bool EndsField(int c) {
-  return c == kNoByte || c == ',' || IsLineEnd(c);
+
+// Whether a byte ends an unquoted field (a comma or a line end), as a table so
+// that a scan tests one entry per byte.
+constexpr std::array<bool, 256> kEndsField = [] {
+  std::array<bool, 256> ends{};
+  for (int c = 0; c < 256; ++c) ends[c] = c == ',' || IsLineEnd(c);
+  return ends;
+}();
+
+// The first `byte` in [from, to), or `to`. A field is mostly shorter than
+// 16 bytes: one vector compare finds its end without a call or a branch.
+const char* FindByte(const char* from, const char* to, char byte) {
+#ifdef __SSE2__
+  if (to - from >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    auto hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
+    if (hits != 0) return from + __builtin_ctz(hits);
+    from += 16;
+  }
+#endif
+  const void* found = std::memchr(from, byte, static_cast<size_t>(to - from));
+  return found == nullptr ? to : static_cast<const char*>(found);
+}
+
+// A stretch of bytes already in the buffer, read like the file itself. Its
+// end reads as the end of the data and is remembered: a field that ran into
+// it is read again from the file.
+class SpanCursor {
+ public:
+  SpanCursor(const char* begin, const char* end) : at_(begin), end_(end) {}
+
+  int Peek() {
+    if (at_ != end_) return static_cast<unsigned char>(*at_);
+    ranOut_ = true;
+    return kNoByte;
+  }
+  void Take() { ++at_; }
+  void TakeIf(bool take) { at_ += take ? 1 : 0; }
+  // Takes bytes up to the end of an unquoted field.
+  void TakeFieldText(std::string& into) {
+    const char* start = at_;
+    while (at_ != end_ && !kEndsField[static_cast<unsigned char>(*at_)]) ++at_;
+    ranOut_ = ranOut_ || at_ == end_;
+    into.append(start, static_cast<size_t>(at_ - start));
+  }
+  void TakeUntilByte(char stop, std::string& into) {
+    const char* start = at_;
+    at_ = FindByte(at_, end_, stop);
+    ranOut_ = ranOut_ || at_ == end_;
+    into.append(start, static_cast<size_t>(at_ - start));
+  }
+
+  bool ranOut() const { return ranOut_; }
+  const char* at() const { return at_; }
+
+ private:
+  const char* at_;
+  const char* end_;
+  bool ranOut_ = false;
+};
+
+// The field grammar, written once over either cursor: a span of the buffer
+// (the quick way) or the open file itself (across refills).
+
+// Each step is given the next byte, already peeked, and gives back the one
+// after it: a field looks at each byte once.
+
+// Takes blanks and tabs from `c` on; for a number field, blanks only.
+template <typename Cursor>
+int SkipBlanks(Cursor& in, int c, bool tabsToo = true) {
+  while (c == ' ' || (tabsToo && c == '\t')) {
+    in.Take();
+    c = in.Peek();
+  }
+  return c;
+}
+
+// Takes bytes from `c` up to a separator or the end of the data.
+template <typename Cursor>
+int SkipRestOfField(Cursor& in, int c) {
+  while (c != kNoByte && !kEndsField[c]) {
+    in.Take();
+    c = in.Peek();
+  }
+  return c;
+}
+
+// Takes the separator `c`: a comma or one line end: CR LF, LF CR, CR or LF.
+template <typename Cursor>
+void TakeSeparator(Cursor& in, int c) {
+  if (c == ',') {
+    in.Take();
+  } else if (IsLineEnd(c)) {
+    in.Take();
+    if (in.Peek() == (c == '\r' ? '\n' : '\r')) in.Take();
+  }
+}
+
+// A text field and its separator into `field` (which starts empty). False
+// when the data ended before the field began.
+template <typename Cursor>
+bool ScanTextField(Cursor& in, std::string& field) {
+  int c = SkipBlanks(in, in.Peek());
+  if (c == kNoByte) return false;
+  if (c == '"') {
+    in.Take();
+    in.TakeUntilByte('"', field);
+    c = in.Peek();
+    if (c == '"') {
+      in.Take();
+      c = SkipRestOfField(in, in.Peek());
+    }
+  } else {
+    in.TakeFieldText(field);
+    field.erase(field.find_last_not_of(" \t") + 1);
+    c = in.Peek();
+  }
+  TakeSeparator(in, c);
+  return true;
+}
+
+struct NumberScan {
+  bool found = false;     // the data did not end before the field began
+  bool overflow = false;  // the digits exceed the 64-bit range
+  int64_t value = 0;
+};
+
+// A number field and its separator.
+template <typename Cursor>
+NumberScan ScanNumberField(Cursor& in) {
+  NumberScan scan;
+  int c = SkipBlanks(in, in.Peek(), false);
+  if (c == kNoByte) return scan;
+  scan.found = true;
+  bool negative = c == '-';
+  // Weights are as often negative as not: no branch on the sign.
+  in.TakeIf(c == '-' || c == '+');
+  uint64_t limit = negative ? kInt64Max + 1 : kInt64Max;
+  uint64_t magnitude = 0;
+  for (c = in.Peek(); c >= '0' && c <= '9'; c = in.Peek()) {
+    auto digit = static_cast<uint64_t>(c - '0');
+    // Without branches: once it overflows the magnitude is never used.
+    scan.overflow |= magnitude > (limit - digit) / 10;
+    magnitude = magnitude * 10 + digit;
+    in.Take();
+  }
+  TakeSeparator(in, SkipRestOfField(in, c));
+  // Two's complement: the negation of 2^63 is the lowest value.
+  if (!scan.overflow) scan.value = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+  return scan;
 }
 
 int OpenErrorNumber(int err, FileMode mode) {
@@ -63,6 +216,8 @@ int WriteErrorNumber(int err) {
 
 FileError MakeFileError(int number) {
   switch (number) {
+    case 0:
+      return {};
     case kErrOverflow:
       return {number, "Overflow"};
     case kErrBadFileNumber:
@@ -94,20 +249,49 @@ struct SequentialFiles::OpenFile {
   // The next byte without taking it; kNoByte at the end of the data, at a
   // byte 26, or when the device failed (see readFault).
   int Peek() {
-    if (pos == len && !Refill()) return kNoByte;
-    auto byte = static_cast<unsigned char>(buffer[pos]);
-    return byte == kEndOfData ? kNoByte : byte;
+    if (pos == limit && !Refill()) return kNoByte;
+    return static_cast<unsigned char>(buffer[pos]);
   }
   void Take() { ++pos; }
+  void TakeIf(bool take) { pos += take ? 1 : 0; }
 
+  // Takes bytes up to the end of an unquoted field or of the data, a run of
+  // the buffer at a time.
+  void TakeFieldText(std::string& into) {
+    for (;;) {
+      if (pos == limit && !Refill()) return;
+      size_t start = pos;
+      while (pos < limit && !kEndsField[static_cast<unsigned char>(buffer[pos])]) ++pos;
+      into.append(buffer.data() + start, pos - start);
+      if (pos < limit) return;
+    }
+  }
+  // Takes bytes up to `stop` or the end of the data.
+  void TakeUntilByte(char stop, std::string& into) {
+    for (;;) {
+      if (pos == limit && !Refill()) return;
+      const char* from = buffer.data() + pos;
+      const char* end = FindByte(from, buffer.data() + limit, stop);
+      into.append(from, static_cast<size_t>(end - from));
+      pos += static_cast<size_t>(end - from);
+      if (pos < limit) return;
+    }
+  }
+
+  // Reads the next bytes into the buffer; false at the end of the data. The
+  // readable bytes end at a byte 26, found here once for the whole buffer.
   bool Refill() {
-    if (readFault != 0) return false;
+    if (readFault != 0 || endOfData) return false;
     for (;;) {
       ssize_t got = ::read(fd, buffer.data(), buffer.size());
       if (got > 0) {
         pos = 0;
-        len = static_cast<size_t>(got);
-        return true;
+        auto len = static_cast<size_t>(got);
+        const void* mark = std::memchr(buffer.data(), kEndOfData, len);
+        endOfData = mark != nullptr;
+        limit =
+            endOfData ? static_cast<size_t>(static_cast<const char*>(mark) - buffer.data()) : len;
+        return limit > 0;
       }
       if (got == 0) return false;
       if (errno != EINTR) {
@@ -119,35 +303,22 @@ struct SequentialFiles::OpenFile {
 
   // The error of a read that met the end: the device's failure once it has
   // happened, else `atEnd`.
-  FileError EndError(int atEnd) {
-    if (readFault == 0) return MakeFileError(atEnd);
+  int EndError(int atEnd) {
+    if (readFault == 0) return atEnd;
     faultReported = true;
-    return MakeFileError(kErrDeviceIo);
+    return kErrDeviceIo;
   }
 
-  void SkipBlanks() {
-    while (IsBlank(Peek())) Take();
-  }
-  void SkipRestOfField() {
-    while (!EndsField(Peek())) Take();
-  }
-  // Takes a comma or one line end: CR LF, LF CR, CR or LF.
-  void TakeSeparator() {
-    int c = Peek();
-    if (c == ',') {
-      Take();
-    } else if (IsLineEnd(c)) {
-      Take();
-      int pair = c == '\r' ? '\n' : '\r';
-      if (Peek() == pair) Take();
-    }
-  }
+  // The bytes not yet taken from the buffer, to be read without refills.
+  SpanCursor Span() const { return {buffer.data() + pos, buffer.data() + limit}; }
+  void TakeSpan(const SpanCursor& span) { pos = static_cast<size_t>(span.at() - buffer.data()); }
 
   int fd;
   FileMode mode;
-  std::array<char, 4096> buffer{};
+  std::array<char, kReadBufferSize> buffer;
   size_t pos = 0;
-  size_t len = 0;
+  size_t limit = 0;            // readable bytes in the buffer: up to a byte 26
+  bool endOfData = false;      // a byte 26 was met: nothing after it is read
   int readFault = 0;           // errno of a failed read; reading stops there
   bool faultReported = false;  // that failure was returned to a reader
 };
@@ -163,7 +334,7 @@ bool SequentialFiles::FileExists(const std::string& name) const {
 }
 
 FileError SequentialFiles::Open(const std::string& name, FileMode mode, int number) {
-  if (number < kLowestNumber || number > kHighestNumber || open_.count(number) != 0) {
+  if (!IsFileNumber(number) || open_[number] != nullptr) {
     return MakeFileError(kErrBadFileNumber);
   }
   // Non-blocking, so that a pipe or device of that name cannot hold the game.
@@ -182,10 +353,11 @@ FileError SequentialFiles::Open(const std::string& name, FileMode mode, int numb
   return {};
 }
 
-SequentialFiles::OpenFile* SequentialFiles::Find(int number, FileMode mode) {
-  auto it = open_.find(number);
-  if (it == open_.end() || it->second->mode != mode) return nullptr;
-  return it->second.get();
+inline SequentialFiles::OpenFile* SequentialFiles::Find(int number, FileMode mode) {
+  if (!IsFileNumber(number) || open_[number] == nullptr || open_[number]->mode != mode) {
+    return nullptr;
+  }
+  return open_[number].get();
 }
 
 FileError SequentialFiles::WriteText(int number, std::string_view text, bool lineEnd) {
@@ -207,61 +379,87 @@ FileError SequentialFiles::WriteText(int number, std::string_view text, bool lin
   return MakeFileError(WriteErrorNumber(err));
 }
 
-FileError SequentialFiles::ReadTextField(int number, std::string& field) {
+namespace {
+
+// The slow way, across refills of the buffer: 0 or the error number.
+[[gnu::noinline]] int ReadAcrossRefills(SequentialFiles::OpenFile& file, std::string& field) {
   field.clear();
+  bool found = ScanTextField(file, field);
+  if (found && file.readFault == 0) return 0;
+  field.clear();
+  return file.EndError(kErrInputPastEnd);
+}
+
+[[gnu::noinline]] int ReadAcrossRefills(SequentialFiles::OpenFile& file, NumberScan& scan) {
+  scan = ScanNumberField(file);
+  return scan.found && file.readFault == 0 ? 0 : file.EndError(kErrInputPastEnd);
+}
+
+void ClearField(const SequentialFiles::FieldTarget& field) {
+  if (field.text != nullptr) field.text->clear();
+  if (field.number != nullptr) *field.number = 0;
+}
+
+// One field: from `span` when it lies whole in it, else from the file across
+// refills, after which the span starts again at the file's buffer. Returns 0
+// or the error number.
+int ReadField(SpanCursor& span, SequentialFiles::OpenFile& file,
+              const SequentialFiles::FieldTarget& field) {
+  const SpanCursor fieldStart = span;
+  if (field.text != nullptr) {
+    field.text->clear();
+    if (ScanTextField(span, *field.text) && !span.ranOut()) return 0;
+    file.TakeSpan(fieldStart);
+    int error = ReadAcrossRefills(file, *field.text);
+    span = file.Span();
+    return error;
+  }
+  NumberScan scan = ScanNumberField(span);
+  if (span.ranOut()) {
+    file.TakeSpan(fieldStart);
+    int error = ReadAcrossRefills(file, scan);
+    span = file.Span();
+    if (error != 0) return error;
+  }
+  if (scan.overflow) return kErrOverflow;
+  *field.number = scan.value;
+  return 0;
+}
+
+}  // namespace
+
+FileError SequentialFiles::ReadFields(int number, std::span<const FieldTarget> fields,
+                                      int& fieldsRead) {
+  fieldsRead = 0;
   OpenFile* file = Find(number, FileMode::kInput);
-  if (file == nullptr) return MakeFileError(kErrBadFileNumber);
-  file->SkipBlanks();
-  int c = file->Peek();
-  if (c == kNoByte) return file->EndError(kErrInputPastEnd);
-  if (c == '"') {
-    file->Take();
-    while ((c = file->Peek()) != kNoByte && c != '"') {
-      field += static_cast<char>(c);
-      file->Take();
+  int error = file == nullptr ? kErrBadFileNumber : 0;
+  if (file != nullptr) {
+    // Nearly every line lies whole in the buffer: its fields are read there.
+    SpanCursor span = file->Span();
+    for (const FieldTarget& field : fields) {
+      error = ReadField(span, *file, field);
+      if (error != 0) break;
+      ++fieldsRead;
     }
-    if (c == '"') file->Take();
-    file->SkipRestOfField();
-  } else {
-    while (!EndsField(c = file->Peek())) {
-      field += static_cast<char>(c);
-      file->Take();
-    }
-    field.erase(field.find_last_not_of(" \t") + 1);
+    file->TakeSpan(span);
   }
-  file->TakeSeparator();
-  if (file->readFault != 0) {
-    field.clear();
-    return file->EndError(kErrDeviceIo);
+  // The failing field and those after it are left cleared.
+  for (const FieldTarget& field : fields.subspan(static_cast<size_t>(fieldsRead))) {
+    ClearField(field);
   }
-  return {};
+  return MakeFileError(error);
+}
+
+FileError SequentialFiles::ReadTextField(int number, std::string& field) {
+  const FieldTarget target[] = {field};
+  int fieldsRead = 0;
+  return ReadFields(number, target, fieldsRead);
 }
 
 FileError SequentialFiles::ReadNumberField(int number, int64_t& field) {
-  field = 0;
-  OpenFile* file = Find(number, FileMode::kInput);
-  if (file == nullptr) return MakeFileError(kErrBadFileNumber);
-  file->SkipBlanks();
-  int c = file->Peek();
-  if (c == kNoByte) return file->EndError(kErrInputPastEnd);
-  bool negative = c == '-';
-  if (c == '-' || c == '+') file->Take();
-  uint64_t limit = negative ? kInt64Max + 1 : kInt64Max;
-  uint64_t magnitude = 0;
-  bool overflow = false;
-  for (c = file->Peek(); c >= '0' && c <= '9'; c = file->Peek()) {
-    auto digit = static_cast<uint64_t>(c - '0');
-    if (magnitude > (limit - digit) / 10) overflow = true;
-    if (!overflow) magnitude = magnitude * 10 + digit;
-    file->Take();
-  }
-  file->SkipRestOfField();
-  file->TakeSeparator();
-  if (file->readFault != 0) return file->EndError(kErrDeviceIo);
-  if (overflow) return MakeFileError(kErrOverflow);
-  // Two's complement: the negation of 2^63 is the lowest value.
-  field = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
-  return {};
+  const FieldTarget target[] = {field};
+  int fieldsRead = 0;
+  return ReadFields(number, target, fieldsRead);
 }
 
 bool SequentialFiles::AtEndOfFile(int number) {
@@ -273,11 +471,11 @@ bool SequentialFiles::AtEndOfFile(int number) {
 }
 
 void SequentialFiles::Close(int number) {
-  open_.erase(number);
+  if (IsFileNumber(number)) open_[number].reset();
 }
 
 void SequentialFiles::CloseAll() {
-  open_.clear();
+  for (auto& file : open_) file.reset();
 }
 
 }  // namespace noughts

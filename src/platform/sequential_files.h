@@ -12,10 +12,11 @@
 //    reads as missing and cannot be opened, so nothing can block the game.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ enum class FileMode { kInput, kAppend };
 // number 0 means success; otherwise one of the error numbers below.
 struct FileError {
   int number = 0;
-  std::string message;
+  std::string_view message;  // constant text
   explicit operator bool() const { return number != 0; }
 };
 
@@ -39,11 +40,15 @@ inline constexpr int kErrInputPastEnd = 62;      // "Input past end of file"
 inline constexpr int kErrPermissionDenied = 70;  // "Permission denied"
 inline constexpr int kErrPathAccess = 75;        // "Path/File access error"
 
-// The error with its message.
+// The error with its message; 0 gives no error.
 FileError MakeFileError(int number);
 
 class SequentialFiles {
  public:
+  // Bytes read from the device at a time; big enough that a pass over a
+  // learning file needs few reads.
+  static constexpr size_t kReadBufferSize = 65536;
+
   explicit SequentialFiles(std::filesystem::path folder);
   ~SequentialFiles();
   SequentialFiles(const SequentialFiles&) = delete;
@@ -67,10 +72,22 @@ class SequentialFiles {
   // or one line end) is consumed. The end before the field begins is 62 and
   // leaves "".
   FileError ReadTextField(int number, std::string& field);
-  // The next number field: an optional sign and decimal digits; no digits
-  // give 0 without error; the rest up to the separator is skipped. The end
-  // before the field begins is 62; a value beyond 64 bits is 6; both leave 0.
+  // The next number field: blanks (not tabs) skipped, an optional sign and decimal digits; no
+  // digits give 0 without error; the rest up to the separator is skipped. The end before the field
+  // begins is 62; a value beyond 64 bits is 6; both leave 0.
   FileError ReadNumberField(int number, int64_t& field);
+  // A text or number field to read into.
+  struct FieldTarget {
+    FieldTarget(std::string& field) : text(&field) {}  // NOLINT: converts by design
+    FieldTarget(int64_t& field) : number(&field) {}    // NOLINT: converts by design
+    std::string* text = nullptr;
+    int64_t* number = nullptr;
+  };
+  // Clears every field ("" or 0), then reads them in order as the reads
+  // above would one by one, stopping at the first that fails and returning
+  // its error; `fieldsRead` counts the fields read in full. One call per line
+  // of fields keeps a pass quick.
+  FileError ReadFields(int number, std::span<const FieldTarget> fields, int& fieldsRead);
   // True at the end of the file or at a byte 26, after a read failure has
   // been reported, and for a number not open for reading.
   bool AtEndOfFile(int number);
@@ -78,12 +95,14 @@ class SequentialFiles {
   void Close(int number);
   void CloseAll();
 
- private:
+  // Public only for the reading helpers in the .cc file.
   struct OpenFile;
+
+ private:
   OpenFile* Find(int number, FileMode mode);
 
   std::filesystem::path folder_;
-  std::map<int, std::unique_ptr<OpenFile>> open_;
+  std::array<std::unique_ptr<OpenFile>, 256> open_;  // by file number, 1..255
 };
 
 }  // namespace noughts

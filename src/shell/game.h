@@ -82,6 +82,10 @@ class Game {
   GameState state_;
 };
 
+// The pause between moves: playSpeed passes of delayCounter, each a step that
+// a close can end. It counts rather than waits, so its length is the machine's.
+void SpeedDelay(GameState& state, Platform& platform);
+
 // Runs MainProgram on the calling thread (the program thread) to its end and
 // returns the process's exit code: 0 when the user quit, the window was closed
 // or an error box was answered No; 1 after a critical error. Every file is

@@ -31,14 +31,21 @@ bool NamesEmptyCell(const GameState& s, const std::string& letter) {
 
 }  // namespace
 
-void Game::SpeedDelay() {
-  const int64_t limit = state_.playSpeed;
+void SpeedDelay(GameState& state, Platform& platform) {
+  const int64_t limit = state.playSpeed;
   // The counter stops at the limit rather than stepping past it, so even the
   // largest play speed cannot overflow; every pass is a step a close can end.
-  for (state_.delayCounter = 1; state_.delayCounter <= limit; ++state_.delayCounter) {
-    platform_.EndOfStep();
-    if (state_.delayCounter == limit) break;
+  state.delayCounter = 1;
+  if (limit < 1) return;
+  for (;;) {
+    platform.EndOfStep();
+    if (state.delayCounter == limit) return;
+    ++state.delayCounter;
   }
+}
+
+void Game::SpeedDelay() {
+  noughts::SpeedDelay(state_, platform_);
 }
 
 void Game::PrintThinkingLine(const char* label) {

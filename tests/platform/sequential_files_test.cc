@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,8 +47,39 @@ class SequentialFilesTest : public testing::FolderFixture {
     return got;
   }
 
+  // The same plan read with one ReadFields call: the fields read, then the
+  // failing one's error, and nothing after it.
+  std::vector<std::string> ReadPlanAtOnce(std::string_view plan) {
+    std::vector<std::string> texts(plan.size());
+    std::vector<int64_t> numbers(plan.size());
+    std::vector<SequentialFiles::FieldTarget> targets;
+    for (size_t i = 0; i < plan.size(); ++i) {
+      if (plan[i] == 't') {
+        targets.emplace_back(texts[i]);
+      } else {
+        targets.emplace_back(numbers[i]);
+      }
+    }
+    int fieldsRead = -1;
+    FileError error = files_.ReadFields(kRead, targets, fieldsRead);
+    std::vector<std::string> got;
+    for (int i = 0; i < fieldsRead; ++i) {
+      got.push_back(plan[i] == 't' ? texts[i] : std::to_string(numbers[i]));
+    }
+    if (error) got.push_back("#" + std::to_string(error.number));
+    return got;
+  }
+
   SequentialFiles files_{folder_.path()};
 };
+
+// The outcomes up to and with the first error.
+std::vector<std::string> UpToFirstError(std::vector<std::string> outcomes) {
+  auto error = std::find_if(outcomes.begin(), outcomes.end(),
+                            [](const std::string& outcome) { return outcome.starts_with('#'); });
+  if (error != outcomes.end()) outcomes.erase(error + 1, outcomes.end());
+  return outcomes;
+}
 
 TEST_F(SequentialFilesTest, OnlyARegularFileExists) {
   WriteFile("plain", "x");
@@ -168,6 +200,33 @@ TEST_P(FieldReadingTest, ReadsFieldsByTheRules) {
   EXPECT_EQ(files_.AtEndOfFile(kRead), c.endAfter);
 }
 
+TEST_P(FieldReadingTest, OneCallReadsTheSameFieldsUpToTheFirstError) {
+  const FieldCase& c = GetParam();
+  OpenToRead("file", c.bytes);
+  EXPECT_EQ(ReadPlanAtOnce(c.plan), UpToFirstError(c.expected));
+}
+
+// The bytes are read a buffer at a time: a field may begin, end or be split
+// anywhere across two reads and still read the same.
+TEST_P(FieldReadingTest, ReadsTheSameWhereverABufferEnds) {
+  const FieldCase& c = GetParam();
+  for (size_t before = 0; before <= c.bytes.size(); ++before) {
+    SCOPED_TRACE("buffer ends after byte " + std::to_string(before));
+    std::string padding(SequentialFiles::kReadBufferSize - before - 2, 'p');
+    for (bool atOnce : {false, true}) {
+      files_.Close(kRead);
+      OpenToRead("file", padding + "\r\n" + c.bytes);
+      ASSERT_EQ(ReadPlan("t"), std::vector<std::string>{padding});
+      if (atOnce) {
+        EXPECT_EQ(ReadPlanAtOnce(c.plan), UpToFirstError(c.expected));
+      } else {
+        EXPECT_EQ(ReadPlan(c.plan), c.expected);
+        EXPECT_EQ(files_.AtEndOfFile(kRead), c.endAfter);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, FieldReadingTest,
     ::testing::Values(
@@ -182,11 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"EmptyLineIsAnEmptyField", "a\r\n\r\n", "ttt", {"a", "", "#62"}, true},
         FieldCase{"BlanksBeforeTheEndAreNoField", "a,  ", "tt", {"a", "#62"}, true},
         FieldCase{"EmptyFileHasNoField", "", "tn", {"#62", "#62"}, true},
-        FieldCase{"Numbers",
-                  "-10,12,+7,  42  ,\t5,1.5\r\n",
-                  "nnnnnn",
-                  {"-10", "12", "7", "42", "5", "1"},
-                  true},
+        FieldCase{
+            "Numbers", "-10,12,+7,  42  ,1.5\r\n", "nnnnn", {"-10", "12", "7", "42", "1"}, true},
+        FieldCase{"ANumberSkipsBlanksButNotTabs", " \t5, 6", "nn", {"0", "6"}, true},
         FieldCase{"NoDigitsGiveZero", "x9,,-,\"5\",", "nnnn", {"0", "0", "0", "0"}, true},
         FieldCase{"NumberFieldEndsAtLineEnd", "7 junk\n\"b\"", "nt", {"7", "b"}, true},
         FieldCase{"SixtyFourBitLimits",
