@@ -152,6 +152,20 @@ CellScores WeightsOn(const std::string& board, const std::vector<std::string>& l
   return scores;
 }
 
+// A fork copies the whole test process, which the address sanitizer makes
+// large and slow to copy: fewer kills keep the test to seconds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 100;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKills = 100;
+#else
+constexpr int kKills = 300;
+#endif
+#else
+constexpr int kKills = 300;
+#endif
+
 class KilledWhileSavingTest : public LearningFixture {
  protected:
   // Kills the child running a saving series at a random moment once it has
@@ -219,7 +233,7 @@ class KilledWhileSavingTest : public LearningFixture {
 TEST_F(KilledWhileSavingTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
   std::mt19937 random(20240611);
   std::map<KillPoint, int> kills;
-  for (int kill = 0; kill < 300; ++kill) {
+  for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
     ASSERT_TRUE(KillSavingSeries(random));
     std::vector<std::string> x = WholeRecordsOf(kXStore, ReadBack(kXStore));
