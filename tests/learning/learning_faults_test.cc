@@ -42,6 +42,20 @@ std::vector<std::string> WholeRecordsOf(const std::string& name, const std::stri
   return lines;
 }
 
+// A learning file as a kill left it: its whole lines, and the part of a line
+// after them. The kernel stops a write between two pages once the kill is
+// pending, so a record crossing a page boundary can be left in part.
+struct KilledFile {
+  std::string wholeLines;  // up to and with the last CR LF
+  std::string tail;        // the rest: "" or the start of one record
+};
+
+KilledFile SplitAtLastLineEnd(const std::string& bytes) {
+  size_t end = bytes.rfind("\r\n");
+  size_t cut = end == std::string::npos ? 0 : end + 2;
+  return {bytes.substr(0, cut), bytes.substr(cut)};
+}
+
 // The record line of the other learning file: its board exchanged.
 std::string WithBoardExchanged(const std::string& line) {
   return Exchanged(line.substr(0, 11)) + line.substr(11);
@@ -70,17 +84,29 @@ std::vector<std::pair<std::string, size_t>> BlocksInOrder(const std::vector<std:
 enum class KillPoint { kOutsideWrites, kInXBlock, kBetweenFiles, kInOBlock };
 
 // Checks that the files are what whole records and whole blocks make, with
-// only the last game cut, and tells where the cut is.
-KillPoint CheckKilledFiles(const std::vector<std::string>& x, const std::vector<std::string>& o) {
+// only the last game cut, at most in its last record, and tells where the
+// cut is.
+KillPoint CheckKilledFiles(const std::vector<std::string>& x, const std::string& xTail,
+                           const std::vector<std::string>& o, const std::string& oTail) {
   // The O file has the X file's records, boards exchanged, as far as it goes.
-  EXPECT_LE(o.size(), x.size());
+  EXPECT_LE(o.size() + !oTail.empty(), x.size());
   for (size_t i = 0; i < o.size() && i < x.size(); ++i) {
     EXPECT_EQ(o[i], WithBoardExchanged(x[i])) << "record " << i;
   }
+  if (!oTail.empty() && o.size() < x.size()) {
+    EXPECT_EQ(WithBoardExchanged(x[o.size()]).substr(0, oTail.size()), oTail);
+  }
+  EXPECT_LT(xTail.size(), 35u);
+  EXPECT_EQ(xTail.substr(0, 1), xTail.empty() ? "" : "\"");
   auto blocks = BlocksInOrder(x);
   for (size_t i = 0; i + 1 < blocks.size(); ++i) {
     EXPECT_EQ(blocks[i].second, BlockSize(blocks[i].first)) << blocks[i].first;
   }
+  if (!xTail.empty()) {
+    EXPECT_TRUE(o.size() + (blocks.empty() ? 0 : blocks.back().second) >= x.size());
+    return KillPoint::kInXBlock;
+  }
+  if (!oTail.empty()) return KillPoint::kInOBlock;
   if (blocks.empty()) return KillPoint::kOutsideWrites;
   size_t lastBlock = blocks.back().second;
   EXPECT_GE(o.size() + lastBlock, x.size()) << "the O file lacks more than the last game";
@@ -190,40 +216,48 @@ class KilledWhileSavingTest : public LearningFixture {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
 
-  // What the game itself makes of the files: the counts, the learned weights
-  // and a further save, without any error box.
-  void CheckTheGameReads(const std::vector<std::string>& x, const std::vector<std::string>& o) {
-    CountLearnedX(state_, platform_);
+  // What the game itself makes of the files: a further save, which cuts off
+  // the part of a record a kill left and appends after the whole ones, then
+  // the counts and the learned weights. Only the check before the save may
+  // show a box: the part of a record it reads at the end of the X file.
+  void CheckTheGameReads(const KilledFile& xFile, const KilledFile& oFile) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, folder_.path());
+    SaveANewGame(platform, xFile, oFile);
+    std::vector<std::string> x = WholeRecordsOf(kXStore, ReadBack(kXStore));
+    std::vector<std::string> o = WholeRecordsOf(kOStore, ReadBack(kOStore));
+    CountLearnedX(state_, platform);
     EXPECT_EQ(state_.learnedTotal, static_cast<int64_t>(x.size()));
-    CountLearnedO(state_, platform_);
+    CountLearnedO(state_, platform);
     EXPECT_EQ(state_.learnedTotal, static_cast<int64_t>(o.size()));
-    if (!x.empty()) {
-      state_.boardKey = x.back().substr(1, 9);
-      state_.xCellScores = {};
-      AddLearnedWeightsX(state_, platform_);
-      EXPECT_EQ(state_.xCellScores, WeightsOn(state_.boardKey, x));
-    }
-    SaveANewGame(x);
-    EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
+    state_.boardKey = x.back().substr(1, 9);
+    state_.xCellScores = {};
+    AddLearnedWeightsX(state_, platform);
+    EXPECT_EQ(state_.xCellScores, WeightsOn(state_.boardKey, x));
+    bool cutRecordRead = !xFile.tail.empty() && !IsWholeRecord(xFile.tail);
+    EXPECT_EQ(BoxesOf(frontend),
+              cutRecordRead ? std::vector<std::string>{kPastEndBox} : std::vector<std::string>{});
   }
 
-  // Saves a game not yet in the X file: both files get its block after what
-  // they hold, on lines of their own.
-  void SaveANewGame(const std::vector<std::string>& x) {
-    std::map<std::string, size_t> stored;
-    for (const auto& [finalBoard, records] : BlocksInOrder(x)) stored[finalBoard] = records;
+  // Saves a game found nowhere in the X file: both files get its block right
+  // after their whole records.
+  void SaveANewGame(Platform& platform, const KilledFile& xFile, const KilledFile& oFile) {
+    const std::string xBytes = xFile.wholeLines + xFile.tail;
     for (const char* cells : {"ADBEC", "ADBEIF", "AEIBHCG", "AEBCGDIF", "AEIBHGCDF"}) {
       Play(cells, kMarkX);
-      if (stored.count(state_.boardKey) + stored.count(state_.swappedBoardKey) != 0) continue;
-      std::string xBefore = ReadBack(kXStore);
-      std::string oBefore = ReadBack(kOStore);
-      CheckGameAlreadyLearned(state_, platform_);
-      SaveWinToStore(state_, platform_, state_.moveCount % 2 == 1 ? kMarkX : kMarkO, kMarkX);
-      SaveWinToStore(state_, platform_, state_.moveCount % 2 == 1 ? kMarkX : kMarkO, kMarkO);
-      EXPECT_EQ(ReadBack(kXStore), xBefore + ExpandedFile(cells, kMarkX, state_.boardKey));
-      EXPECT_EQ(ReadBack(kOStore), oBefore + ExpandedFile(cells, kMarkO, state_.boardKey));
+      if (xBytes.find(state_.boardKey) != std::string::npos ||
+          xBytes.find(state_.swappedBoardKey) != std::string::npos) {
+        continue;
+      }
+      char winner = state_.moveCount % 2 == 1 ? kMarkX : kMarkO;
+      CheckGameAlreadyLearned(state_, platform);
+      SaveWinToStore(state_, platform, winner, kMarkX);
+      SaveWinToStore(state_, platform, winner, kMarkO);
+      EXPECT_EQ(ReadBack(kXStore), xFile.wholeLines + ExpandedFile(cells, kMarkX, state_.boardKey));
+      EXPECT_EQ(ReadBack(kOStore), oFile.wholeLines + ExpandedFile(cells, kMarkO, state_.boardKey));
       return;
     }
+    ADD_FAILURE() << "every game to save is stored already";
   }
 };
 
@@ -233,19 +267,23 @@ class KilledWhileSavingTest : public LearningFixture {
 TEST_F(KilledWhileSavingTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
   std::mt19937 random(20240611);
   std::map<KillPoint, int> kills;
+  int tornRecords = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
     ASSERT_TRUE(KillSavingSeries(random));
-    std::vector<std::string> x = WholeRecordsOf(kXStore, ReadBack(kXStore));
-    std::vector<std::string> o = WholeRecordsOf(kOStore, ReadBack(kOStore));
-    ++kills[CheckKilledFiles(x, o)];
-    CheckTheGameReads(x, o);
+    KilledFile xFile = SplitAtLastLineEnd(ReadBack(kXStore));
+    KilledFile oFile = SplitAtLastLineEnd(ReadBack(kOStore));
+    tornRecords += !xFile.tail.empty() + !oFile.tail.empty();
+    ++kills[CheckKilledFiles(WholeRecordsOf(kXStore, xFile.wholeLines), xFile.tail,
+                             WholeRecordsOf(kOStore, oFile.wholeLines), oFile.tail)];
+    CheckTheGameReads(xFile, oFile);
     if (HasFailure()) return;
   }
   RecordProperty("kills_outside_writes", kills[KillPoint::kOutsideWrites]);
   RecordProperty("kills_in_x_block", kills[KillPoint::kInXBlock]);
   RecordProperty("kills_between_files", kills[KillPoint::kBetweenFiles]);
   RecordProperty("kills_in_o_block", kills[KillPoint::kInOBlock]);
+  RecordProperty("records_torn", tornRecords);
   // Kills that cut a game's block show the test reached the writes.
   EXPECT_GT(kills[KillPoint::kInXBlock] + kills[KillPoint::kInOBlock], 0);
 }
@@ -630,8 +668,8 @@ INSTANTIATE_TEST_SUITE_P(LearningFiles, DamagedFileTest, ::testing::ValuesIn(kDa
                          NameOf);
 
 // The files whose reading shows a box, so that the game goes on only after
-// Yes, and that end with a line end, so that a won game is appended to them
-// as to any other.
+// Yes, and that end with a line end, so that a won game is appended right
+// after what they hold (a last line without one is cut off first, below).
 std::vector<DamagedFile> DamagedFilesWithABox() {
   std::vector<DamagedFile> files;
   for (const DamagedFile& file : kDamagedFiles) {
@@ -661,6 +699,50 @@ TEST_P(DamagedFileGameTest, TheGameGoesOnAndStoresAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(LearningFiles, DamagedFileGameTest,
                          ::testing::ValuesIn(DamagedFilesWithABox()), NameOf);
+
+// What a kill in the middle of a write can leave at the end of a learning
+// file: part of a record, without a line end. The check before the next save
+// reads it as the rules say; the save cuts it off, so that its records start
+// on a line of their own and the file holds whole records only.
+struct TornEnd {
+  const char* name;
+  std::string tail;
+  std::vector<std::string> checkBoxes;
+};
+
+void PrintTo(const TornEnd& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TornEndGameTest : public FaultyFileGameTest, public ::testing::WithParamInterface<TornEnd> {};
+
+TEST_P(TornEndGameTest, TheNextSaveCutsItOff) {
+  const TornEnd& c = GetParam();
+  WriteFile(kXStore, kWorkedExampleXStore + c.tail);
+  WriteFile(kOStore, kWorkedExampleOStore + Exchanged(c.tail));
+  PlaySavedGames(1);
+  EXPECT_EQ(Report(),
+            Joined(c.checkBoxes) +
+                "X 1 O 0 games 1 ended\n"
+                "               WINS(O) = 0   WINS(X) = 1   DRAWS = 0   GAMES = 1\n"
+                "               LAST MOVE = (C)  LAST RESULT = (X)WIN!  LEARN(KV) = 12\n");
+  EXPECT_EQ(ReadBack(kXStore),
+            kWorkedExampleXStore + BlockOf(kFirstGame, kFirstFinalBoard, kMarkX));
+  EXPECT_EQ(ReadBack(kOStore),
+            kWorkedExampleOStore + BlockOf(kFirstGame, kFirstFinalBoard, kMarkO));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LearningFiles, TornEndGameTest,
+    ::testing::Values(TornEnd{"CutInItsBoard", "\"XOX#", {kPastEndBox}},
+                      TornEnd{"CutAfterItsCell", "\"XOX#O#X##\",\"D\",", {kPastEndBox}},
+                      // Whole but for its line end: read in full, and cut
+                      // off all the same, as its write did not end.
+                      TornEnd{"CutBeforeItsLineEnd", "\"XOX#O#X##\",\"D\",8,\"XOXOOXXO#\",1", {}},
+                      TornEnd{"TenMegabytesOfAnUnclosedQuote",
+                              "\"" + std::string(kTenMegabytes, 'X'),
+                              {kPastEndBox}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace noughts::testing
