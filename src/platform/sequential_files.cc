@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -197,6 +198,30 @@ int OpenErrorNumber(int err, FileMode mode) {
   }
 }
 
+// A killed process can leave part of its last write behind: the kernel stops
+// a write between two pages once the kill is pending. Cuts a last line
+// without a line end off the file, so that the file ends in whole lines and
+// what is appended starts on a line of its own. A file that cannot be read
+// keeps its end.
+void CutPartialLastLine(const std::string& path, int fd, off_t size) {
+  if (size == 0) return;
+  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0) return;
+  std::array<char, 4096> chunk;
+  off_t keep = size;
+  for (bool lineEndFound = false; keep > 0 && !lineEndFound;) {
+    off_t from = std::max<off_t>(keep - static_cast<off_t>(chunk.size()), 0);
+    if (::pread(reader, chunk.data(), keep - from, from) != keep - from) {
+      keep = size;
+      break;
+    }
+    while (keep > from && !IsLineEnd(chunk[keep - 1 - from])) --keep;
+    lineEndFound = keep > from;
+  }
+  ::close(reader);
+  if (keep < size) (void)!::ftruncate(fd, keep);
+}
+
 int WriteErrorNumber(int err) {
   switch (err) {
     case ENOSPC:
@@ -349,6 +374,7 @@ FileError SequentialFiles::Open(const std::string& name, FileMode mode, int numb
     return MakeFileError(kErrPathAccess);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (mode == FileMode::kAppend) CutPartialLastLine(path, fd, info.st_size);
   open_[number] = std::make_unique<OpenFile>(fd, mode);
   return {};
 }

@@ -3,7 +3,9 @@
 //
 // 1. Appending: every WriteText is one unbuffered write at the end of the
 //    file; a write that fails or comes up short is cut off the file again,
-//    so the file never ends in part of what was asked to be written.
+//    so the file never ends in part of what was asked to be written. What a
+//    killed process left of its last line is cut off at the next opening
+//    for appending.
 // 2. Reading: comma- and line-separated fields, quoted or not, with CR LF,
 //    LF CR, lone CR and lone LF line ends; a byte 26 ends the readable data.
 //    A read that fails on the device is reported once; the file then reads
@@ -59,7 +61,8 @@ class SequentialFiles {
   // True only for a regular file: a folder, pipe or device reads as missing.
   bool FileExists(const std::string& name) const;
   // kInput: the file must exist (53); reading starts at its first byte.
-  // kAppend: a missing file is created; writing goes to its end.
+  // kAppend: a missing file is created; writing goes to its end, after a
+  // last line without a line end is cut off.
   // A number already open, or outside 1..255, is 52; anything but a regular
   // file is 75. Opening never waits (a pipe without a reader fails at once).
   FileError Open(const std::string& name, FileMode mode, int number);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "learning/learning_fixture.h"
 #include "learning/learning_store.h"
 #include "support/file_faults.h"
+#include "support/hooked_frontend.h"
 
 namespace noughts::testing {
 namespace {
@@ -155,16 +155,6 @@ TEST_F(LearnedWeightsTest, AFileThatCannotBeOpenedShowsOneBoxAndAddsNothing) {
   EXPECT_EQ(AddOn("XX#OO####", kMarkX), ScoresWith({}));
   EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"70: Permission denied"});
 }
-
-// Answers error boxes like the scripted frontend and runs `onBox` first.
-class HookedFrontend : public ScriptedFrontend {
- public:
-  ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override {
-    if (onBox) onBox();
-    return ScriptedFrontend::AskUnhandledError(title, message);
-  }
-  std::function<void()> onBox;
-};
 
 TEST_F(LearnedWeightsTest, AReadThatFailsOnTheDeviceShowsOneBoxAndEndsTheFile) {
   std::string bytes = "\"XX#OO####\",\"C\",99999999999999999999,\"XXXOO####\",1\r\n";

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "learning/expand_won_game.h"
+#include "learning/learn_record.h"
 #include "platform/platform.h"
 #include "platform/scripted_frontend.h"
 #include "shell/game_state.h"
@@ -51,17 +53,20 @@ inline void PlayMoves(GameState& state, std::string_view cells, char first) {
   }
 }
 
+// The error boxes the frontend has shown, each as "number: message".
+inline std::vector<std::string> BoxesOf(const ScriptedFrontend& frontend) {
+  std::vector<std::string> boxes;
+  for (const auto& box : frontend.errorBoxes()) {
+    std::string number = box.title.substr(box.title.find('#') + 1);
+    boxes.push_back(number + ": " + box.message);
+  }
+  return boxes;
+}
+
 class LearningFixture : public FolderFixture {
  protected:
   // The error boxes shown so far, each as "number: message".
-  std::vector<std::string> ErrorBoxes() const {
-    std::vector<std::string> boxes;
-    for (const auto& box : frontend_.errorBoxes()) {
-      std::string number = box.title.substr(box.title.find('#') + 1);
-      boxes.push_back(number + ": " + box.message);
-    }
-    return boxes;
-  }
+  std::vector<std::string> ErrorBoxes() const { return BoxesOf(frontend_); }
 
   void Play(std::string_view cells, char first) { PlayMoves(state_, cells, first); }
 
@@ -115,6 +120,43 @@ inline std::map<std::string, int> BlocksOf(const std::string& bytes) {
   std::map<std::string, int> blocks;
   for (const std::string& line : Lines(bytes)) ++blocks[FinalBoardOf(line)];
   return blocks;
+}
+
+// The records a learning file of `ownMark` gets for the won game `cells`
+// (in play order) whose final board is `finalBoard`.
+inline std::string ExpandedFile(std::string_view cells, char ownMark,
+                                const std::string& finalBoard) {
+  std::string bytes;
+  for (const WeightedRow& row : ExpandWonGame(cells, ownMark)) {
+    bytes += FormatLearnRecord({row.board, std::string(1, row.cell), row.weight, finalBoard, 1});
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+// A whole record: "board","cell",weight,"finalBoard",1 with boards of X, O, #.
+inline bool IsWholeRecord(const std::string& line) {
+  auto isBoard = [](std::string_view text) {
+    return text.size() == 11 && text.front() == '"' && text.back() == '"' &&
+           text.substr(1, 9).find_first_not_of("XO#") == std::string_view::npos;
+  };
+  std::string_view rest = line;
+  if (rest.size() < 12 || !isBoard(rest.substr(0, 11)) || rest[11] != ',') return false;
+  rest.remove_prefix(12);
+  if (rest.size() < 4 || rest[0] != '"' || rest[1] < 'A' || rest[1] > 'I' || rest[2] != '"' ||
+      rest[3] != ',') {
+    return false;
+  }
+  rest.remove_prefix(4);
+  size_t comma = rest.find(',');
+  if (comma == std::string_view::npos) return false;
+  std::string_view weight = rest.substr(0, comma);
+  if (!weight.empty() && weight[0] == '-') weight.remove_prefix(1);
+  if (weight.empty() || weight.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  rest.remove_prefix(comma + 1);
+  return rest.size() == 13 && isBoard(rest.substr(0, 11)) && rest.substr(11) == ",1";
 }
 
 // `text` with every X an O and every O an X.

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
-#include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,31 +14,6 @@
 
 namespace noughts::testing {
 namespace {
-
-// A whole record: "board","cell",weight,"finalBoard",1 with boards of X, O, #.
-bool IsWholeRecord(const std::string& line) {
-  auto isBoard = [](std::string_view text) {
-    return text.size() == 11 && text.front() == '"' && text.back() == '"' &&
-           text.substr(1, 9).find_first_not_of("XO#") == std::string_view::npos;
-  };
-  std::string_view rest = line;
-  if (rest.size() < 12 || !isBoard(rest.substr(0, 11)) || rest[11] != ',') return false;
-  rest.remove_prefix(12);
-  if (rest.size() < 4 || rest[0] != '"' || rest[1] < 'A' || rest[1] > 'I' || rest[2] != '"' ||
-      rest[3] != ',') {
-    return false;
-  }
-  rest.remove_prefix(4);
-  size_t comma = rest.find(',');
-  if (comma == std::string_view::npos) return false;
-  std::string_view weight = rest.substr(0, comma);
-  if (!weight.empty() && weight[0] == '-') weight.remove_prefix(1);
-  if (weight.empty() || weight.find_first_not_of("0123456789") != std::string_view::npos) {
-    return false;
-  }
-  rest.remove_prefix(comma + 1);
-  return rest.size() == 13 && isBoard(rest.substr(0, 11)) && rest.substr(11) == ",1";
-}
 
 char WinnerOf(std::string_view cells, char first) {
   return cells.size() % 2 == 1 ? first : OtherMark(first);
@@ -407,15 +377,6 @@ TEST_F(SaveWonGameTest, ACloseDuringASeriesOfSavesLeavesEveryGameInBothFilesOrNe
   }
 }
 
-std::string ExpandedFile(std::string_view cells, char ownMark, const std::string& finalBoard) {
-  std::string bytes;
-  for (const WeightedRow& row : ExpandWonGame(cells, ownMark)) {
-    bytes += FormatLearnRecord({row.board, std::string(1, row.cell), row.weight, finalBoard, 1});
-    bytes += "\r\n";
-  }
-  return bytes;
-}
-
 // The writers read the game from the board's histories, the rule from its
 // cells: for every won game they agree, whoever moved first.
 TEST_F(SaveWonGameTest, WritersAgreeWithTheExpansionOfEveryWonGame) {
@@ -429,51 +390,6 @@ TEST_F(SaveWonGameTest, WritersAgreeWithTheExpansionOfEveryWonGame) {
       ASSERT_EQ(ReadBack(kOStore), ExpandedFile(cells, kMarkO, state_.finalBoardKey));
     }
   }
-}
-
-// Kills a process that saves won games over and over at a random moment,
-// many times: both files hold whole records only.
-TEST_F(SaveWonGameTest, KillingTheGameWhileItSavesLeavesOnlyWholeRecords) {
-  const std::vector<std::string>& games = AllWonGames();
-  std::mt19937 random(7);
-  for (int kill = 0; kill < 25; ++kill) {
-    int gameSaved[2];
-    ASSERT_EQ(::pipe(gameSaved), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ScriptedFrontend frontend;
-      Platform platform(frontend, folder_.path());
-      GameState state;
-      for (size_t i = kill * 40;; ++i) {
-        const std::string& cells = games[i % games.size()];
-        PlayMoves(state, cells, kMarkX);
-        SaveWonGame(state, platform, WinnerOf(cells, kMarkX));
-        (void)!::write(gameSaved[1], "g", 1);
-      }
-    }
-    // However slow the machine, the kill comes after the first saved game,
-    // somewhere among the next ones.
-    char saved = 0;
-    ASSERT_EQ(::read(gameSaved[0], &saved, 1), 1);
-    ::usleep(random() % 10000);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(gameSaved[0]);
-    ::close(gameSaved[1]);
-    ASSERT_TRUE(WIFSIGNALED(status));
-  }
-  for (const std::string& name : {kXStore, kOStore}) {
-    std::string bytes = ReadBack(name);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
-    std::vector<std::string> lines = Lines(bytes);
-    for (const std::string& line : lines) EXPECT_TRUE(IsWholeRecord(line)) << name << ": " << line;
-    CountLearned(state_, platform_, name == kXStore ? kMarkX : kMarkO);
-    EXPECT_EQ(state_.learnedTotal, static_cast<int64_t>(lines.size()));
-  }
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{});
 }
 
 }  // namespace
