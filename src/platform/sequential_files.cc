@@ -1,6 +1,7 @@
 #include "platform/sequential_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __SSE2__
@@ -348,7 +349,11 @@ struct SequentialFiles::OpenFile {
   bool faultReported = false;  // that failure was returned to a reader
 };
 
-SequentialFiles::SequentialFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+SequentialFiles::SequentialFiles(std::filesystem::path folder) : folder_(std::move(folder)) {
+  // A write beyond the file-size limit then fails as a full disk (61)
+  // instead of killing the program.
+  ::signal(SIGXFSZ, SIG_IGN);
+}
 
 SequentialFiles::~SequentialFiles() = default;
 

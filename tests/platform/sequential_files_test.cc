@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -326,6 +327,30 @@ class ScopedFileSizeLimit {
   rlimit saved_{};
   sighandler_t oldHandler_;
 };
+
+// Under a file-size limit the system would kill the program at the write
+// that passes it; the files make that write fail as a full disk instead.
+TEST_F(SequentialFilesTest, AWritePastTheFileSizeLimitIsDiskFullNotDeath) {
+  const std::string earlier = "already as long as the limit\r\n";
+  WriteFile("file", earlier);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = earlier.size();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    SequentialFiles files(folder_.path());
+    files.Open("file", FileMode::kAppend, kAppend);
+    ::_exit(files.WriteText(kAppend, "more", true).number);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 61);
+  EXPECT_EQ(ReadBack("file"), earlier);
+}
 
 // A write that reaches the file only in part is cut off again, so the file
 // still ends where the last whole write ended.
