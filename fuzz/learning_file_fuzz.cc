@@ -30,38 +30,19 @@
 #include "fuzz_check.h"
 #include "learning/learning_store.h"
 #include "learning_file_model.h"
+#include "support/temp_folder.h"
 
 namespace noughts {
 namespace {
 
 // One folder per process, in memory when /dev/shm is there, removed at exit.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::filesystem::path base = "/dev/shm";
-    std::error_code error;
-    if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
-    std::string pattern = (base / "noughts-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      fuzz::Fail("learning_file_fuzz", "cannot make a scratch folder");
-    }
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 const std::filesystem::path& Folder() {
-  static ScratchFolder folder;
+  static const testing::TempFolder folder = [] {
+    std::error_code error;
+    bool inMemory = std::filesystem::is_directory("/dev/shm", error);
+    return inMemory ? testing::TempFolder("noughts-fuzz", "/dev/shm")
+                    : testing::TempFolder("noughts-fuzz");
+  }();
   return folder.path();
 }
 

@@ -14,9 +14,10 @@ namespace noughts::testing {
 
 class TempFolder {
  public:
-  explicit TempFolder(std::string_view prefix = "noughts") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  // In `base`, the system's temporary folder when none is given.
+  explicit TempFolder(std::string_view prefix = "noughts", std::filesystem::path base = {}) {
+    if (base.empty()) base = std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
     // Without a folder every file the test writes would land somewhere shared.
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
