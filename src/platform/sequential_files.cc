@@ -281,26 +281,21 @@ struct SequentialFiles::OpenFile {
   void Take() { ++pos; }
   void TakeIf(bool take) { pos += take ? 1 : 0; }
 
-  // Takes bytes up to the end of an unquoted field or of the data, a run of
-  // the buffer at a time.
+  // The span cursor's scans, carried on across refills until they stop
+  // short of the buffer's end.
   void TakeFieldText(std::string& into) {
-    for (;;) {
-      if (pos == limit && !Refill()) return;
-      size_t start = pos;
-      while (pos < limit && !kEndsField[static_cast<unsigned char>(buffer[pos])]) ++pos;
-      into.append(buffer.data() + start, pos - start);
-      if (pos < limit) return;
-    }
+    TakeAcrossRefills([&into](SpanCursor& span) { span.TakeFieldText(into); });
   }
-  // Takes bytes up to `stop` or the end of the data.
   void TakeUntilByte(char stop, std::string& into) {
-    for (;;) {
-      if (pos == limit && !Refill()) return;
-      const char* from = buffer.data() + pos;
-      const char* end = FindByte(from, buffer.data() + limit, stop);
-      into.append(from, static_cast<size_t>(end - from));
-      pos += static_cast<size_t>(end - from);
-      if (pos < limit) return;
+    TakeAcrossRefills([stop, &into](SpanCursor& span) { span.TakeUntilByte(stop, into); });
+  }
+  template <typename Scan>
+  void TakeAcrossRefills(Scan scan) {
+    for (bool more = true; more && (pos < limit || Refill());) {
+      SpanCursor span = Span();
+      scan(span);
+      TakeSpan(span);
+      more = span.ranOut();
     }
   }
 
