@@ -1,0 +1,17 @@
+// The UI thread's loop: keys from the terminal into the game, the game's
+// screen onto the terminal, signals turned into a close, a resize or a
+// suspend. It sleeps in poll() until a key, a signal or news from the game
+// thread arrives; while the game runs it also wakes once a frame, and while a
+// typed answer is read, once per blink of the cursor.
+#pragma once
+
+#include "platform/platform.h"
+#include "frontends/terminal/terminal_session.h"
+#include "platform/ui_thread_frontend.h"
+
+namespace noughts {
+
+// Returns once the game thread has called frontend.ProgramEnded().
+void RunUiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform);
+
+}  // namespace noughts

@@ -1,0 +1,246 @@
+// The real terminal game, played in tmux as a user would play it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frontends/terminal/tmux_pane.h"
+
+namespace noughts::testing {
+namespace {
+
+const std::string kTitlePrompt = " PRESS (ENTER) TO START PROGRAM! ?";
+const std::string kGameCountPrompt = " ENTER HOW MANY GAMES TO PLAY ?";
+const std::string kPlaySpeedPrompt = " ENTER THE PLAY SPEED (ENTER) = DEFAULT 123456789 ?";
+const std::string kHashRow = " " + std::string(78, '#');
+const std::string kGameTypePrompt = std::string(26, ' ') + "ENTER THE GAME TYPE... ?";
+const std::string kSavePrompt =
+    " DO YOU WANT TO SAVE THE LEARNING AI (ENTER = YES) OR (N FOR NO) ?";
+const std::string kHumansFirstMoverPrompt =
+    " ENTER WHO MOVES FIRST!  HUMAN(O) = O  HUMAN(X) = X  ?";
+const std::string kHumanOPrompt = " HUMAN(O) MOVE! ENTER THE LETTER (A - I) FOR YOUR MOVE!  ?";
+const std::string kOWinsRow =
+    " (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS! (O) WINS!";
+const std::string kAgainPrompt = "               PRESS (ENTER) FOR A NEW GAME OR (Q) TO QUIT! ?";
+
+// A board row as the screen shows it, its trailing blanks cut.
+std::string BoardRow(std::string_view letters, std::string_view cells) {
+  std::string row;
+  for (int i = 0; i < 3; ++i) {
+    row += std::string(i == 0 ? 19 : 14, ' ') + "(" + letters[i] + ")= " + cells[i];
+  }
+  return row.erase(row.find_last_not_of(' ') + 1);
+}
+
+class TerminalEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPane::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // The screen, for a failure message.
+  std::string Shown() { return "\n" + pane_.ScreenText(); }
+
+  void StartAtGameCountQuestion() {
+    pane_.StartGame();
+    ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+    pane_.Type("");
+    ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
+  }
+
+  // One game of human O against human X, O to move first, at its empty board;
+  // `saveAnswer` answers whether to save the learning.
+  void StartHumanGame(const std::string& saveAnswer) {
+    StartAtGameCountQuestion();
+    pane_.Type("1");
+    ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+    pane_.Type("1");
+    ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
+    pane_.Type("4");
+    ASSERT_TRUE(pane_.WaitForRow(18, kSavePrompt)) << Shown();
+    pane_.Type(saveAnswer);
+    ASSERT_TRUE(pane_.WaitForRow(3, kHumansFirstMoverPrompt)) << Shown();
+    pane_.Type("O");
+    ASSERT_TRUE(pane_.WaitForRow(22, kHumanOPrompt)) << Shown();
+  }
+
+  // Plays `moves` in turn, each after its prompt on row 22.
+  void PlayMoves(std::string_view moves) {
+    for (char move : moves) {
+      ASSERT_TRUE(pane_.WaitFor([](const TmuxPane::Screen& screen) {
+        return screen.size() > 21 && screen[21].find("MOVE! ENTER THE LETTER") != std::string::npos;
+      })) << Shown();
+      std::string before = pane_.Row(5) + pane_.Row(11) + pane_.Row(17);
+      pane_.Type(std::string(1, move));
+      ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen&) {
+        return pane_.Row(5) + pane_.Row(11) + pane_.Row(17) != before;
+      })) << Shown();
+    }
+  }
+
+  void ExpectEndsWithStatusZero() {
+    ASSERT_TRUE(pane_.WaitForExit()) << Shown();
+    EXPECT_EQ(pane_.ExitStatus(), 0);
+  }
+
+  TmuxPane pane_;
+};
+
+TEST_F(TerminalEndToEndTest, TitleScreenThenGameCountQuestion) {
+  pane_.StartGame();
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  EXPECT_EQ(pane_.Row(3), "          OXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXO");
+  EXPECT_EQ(pane_.Row(22), pane_.Row(3));
+  pane_.Type("");
+  ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
+  EXPECT_EQ(pane_.Row(25), "");
+}
+
+TEST_F(TerminalEndToEndTest, EngineRoomMenuThenEmptyBoardWithItsLabels) {
+  StartAtGameCountQuestion();
+  pane_.Type("1");
+  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+  pane_.Type("");
+  ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
+  EXPECT_EQ(pane_.Row(3), kHashRow);
+  EXPECT_EQ(pane_.Row(6), std::string(31, ' ') + "<( THE ENGINE ROOM )>");
+  EXPECT_EQ(pane_.Row(9),
+            "           HUMAN(O) V KORVALIN(X) = 1    :   KORVALIN(O) V KORVALIN(X) = 2");
+  EXPECT_EQ(pane_.Row(11), "           RANDOM(O) V KORVALIN(X) = 3   :   HUMAN(O) V HUMAN(X) = 4");
+  EXPECT_EQ(pane_.Row(14), kHashRow);
+  pane_.Type("4");
+  ASSERT_TRUE(pane_.WaitForRow(18, kSavePrompt)) << Shown();
+  pane_.Type("N");
+  ASSERT_TRUE(pane_.WaitForRow(3, kHumansFirstMoverPrompt)) << Shown();
+  pane_.Type("o");
+  ASSERT_TRUE(pane_.WaitForRow(22, kHumanOPrompt)) << Shown();
+  EXPECT_EQ(pane_.Row(5), BoardRow("ABC", "   "));
+  EXPECT_EQ(pane_.Row(11), BoardRow("DEF", "   "));
+  EXPECT_EQ(pane_.Row(17), BoardRow("GHI", "   "));
+}
+
+TEST_F(TerminalEndToEndTest, HumanGameToResultStatisticsAndQuit) {
+  StartHumanGame("N");
+  PlayMoves("adbec");  // O takes the top row
+  ASSERT_TRUE(pane_.WaitForRow(27, kAgainPrompt)) << Shown();
+  EXPECT_EQ(pane_.Row(5), BoardRow("ABC", "OOO"));
+  EXPECT_EQ(pane_.Row(11), BoardRow("DEF", "XX "));
+  EXPECT_EQ(pane_.Row(22), kOWinsRow);
+  EXPECT_EQ(pane_.Row(24), "               WINS(O) = 1   WINS(X) = 0   DRAWS = 0   GAMES = 1");
+  EXPECT_EQ(pane_.Row(25), "               LAST MOVE = (C)  LAST RESULT = (O)WIN!  LEARN(KV) = 0");
+  pane_.Type("Q");
+  ASSERT_TRUE(pane_.WaitForRow(30, "Press any key to continue")) << Shown();
+  pane_.Press("z");
+  ExpectEndsWithStatusZero();
+}
+
+TEST_F(TerminalEndToEndTest, KeysWithoutCharacterAddNothingAndBackspaceErases) {
+  StartAtGameCountQuestion();
+  // Arrows, function keys and Home type nothing; both Backspace codes (DEL
+  // and Ctrl+H) take back the last character.
+  pane_.Press("Left Up F1 Home 9 BSpace 3 C-h");
+  pane_.Press("1 2");
+  ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt + " 12")) << Shown();
+  pane_.Press("Enter");
+  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, KeysTypedAheadAnswerTheNextQuestion) {
+  pane_.StartGame();
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.Press("Enter 3 Enter");
+  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, CtrlCAtAQuestionEndsTheGameAndRestoresTheTerminal) {
+  // A shell in the pane runs the game and compares the terminal's settings
+  // from before and after it.
+  pane_.Start("PS1='$ ' exec sh");
+  ASSERT_TRUE(pane_.WaitForText("$")) << Shown();
+  pane_.Type(
+      "stty -g > before; ./noughts; echo \"EXIT=$?\"; stty -g > after; "
+      "cmp -s before after && echo SETTINGS-RESTORED");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.Type("");
+  ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
+  pane_.Press("C-c");
+  ASSERT_TRUE(pane_.WaitForText("SETTINGS-RESTORED")) << Shown();
+  EXPECT_TRUE(pane_.WaitForText("EXIT=0")) << Shown();
+  for (const std::string& row : pane_.Capture()) {
+    EXPECT_EQ(row.find("ENTER HOW MANY GAMES"), std::string::npos)
+        << "the game's screen stays" << Shown();
+  }
+}
+
+TEST_F(TerminalEndToEndTest, ErrorBoxTakesItsAnswerKeysAndEscapeEndsTheGame) {
+  // A folder in place of the X learning file: saving the won game fails.
+  std::filesystem::create_directory(pane_.folder() / "VEMRA3X3DATA1.TXT");
+  StartHumanGame("");  // saves the learning
+  PlayMoves("adbec");
+  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #75")) << Shown();
+  EXPECT_TRUE(pane_.WaitForText("Path/File access error")) << Shown();
+  EXPECT_EQ(pane_.Row(5), BoardRow("ABC", "OOO")) << "the box hides the board" << Shown();
+  pane_.Press("q");  // no answer: the box stays
+  pane_.Press("y");
+  // Yes goes on with the next step, which fails in its turn.
+  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #52")) << Shown();
+  pane_.Press("Escape");
+  ExpectEndsWithStatusZero();
+}
+
+class TerminalSignalTest : public TerminalEndToEndTest,
+                           public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignalTest, SignalAtAQuestionEndsTheGameWithStatusZero) {
+  StartAtGameCountQuestion();
+  ASSERT_GT(pane_.GamePid(), 0);
+  kill(pane_.GamePid(), GetParam());
+  ExpectEndsWithStatusZero();
+}
+
+TEST_P(TerminalSignalTest, SignalDuringComputerPlayEndsTheGameWithStatusZero) {
+  StartAtGameCountQuestion();
+  pane_.Type("5");
+  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+  pane_.Type("");  // the longest pauses
+  ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
+  pane_.Type("2");
+  for (int question = 0; question < 6; ++question) pane_.Type("N");
+  ASSERT_TRUE(pane_.WaitForText("THINKING!")) << Shown();
+  ASSERT_GT(pane_.GamePid(), 0);
+  kill(pane_.GamePid(), GetParam());
+  ExpectEndsWithStatusZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseSignals, TerminalSignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST_F(TerminalEndToEndTest, ClosingTheTerminalEndsTheGameWithStatusZero) {
+  pane_.StartGame();
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.KillServer();
+  ExpectEndsWithStatusZero();
+}
+
+TEST_F(TerminalEndToEndTest, SmallTerminalAsksForMoreRoomWhileTheGameGoesOn) {
+  pane_.StartGame(60, 20);
+  ASSERT_TRUE(pane_.WaitForText("at least 80 columns and 30 rows")) << Shown();
+  ASSERT_TRUE(pane_.WaitForText("This one has 60 columns and 20 rows")) << Shown();
+  pane_.Type("");  // answers the title screen, unseen
+  pane_.Resize(80, 30);
+  ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, LargerTerminalShowsTheScreenCentred) {
+  pane_.StartGame(100, 34);
+  ASSERT_TRUE(pane_.WaitForRow(27, std::string(10, ' ') + kTitlePrompt)) << Shown();
+  pane_.Resize(80, 30);
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+}
+
+}  // namespace
+}  // namespace noughts::testing

@@ -1,0 +1,48 @@
+#include "frontends/window/main_thread_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace noughts {
+namespace {
+
+TEST(MainThreadQueueTest, TaskRunsOnTheServingThreadAndCallerWaitsForIt) {
+  MainThreadQueue queue;
+  std::thread::id ranOn;
+  std::atomic<bool> returned{false};
+  bool ran = false;
+  std::thread caller([&] {
+    ran = queue.RunAndWait([&] { ranOn = std::this_thread::get_id(); });
+    returned = true;
+  });
+  while (!returned) queue.RunPending();
+  caller.join();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(MainThreadQueueTest, CloseReleasesAWaitingCallerWithoutRunningItsTask) {
+  MainThreadQueue queue;
+  std::atomic<bool> taskRan{false};
+  bool result = true;
+  std::thread caller([&] { result = queue.RunAndWait([&] { taskRan = true; }); });
+  while (queue.Waiting() == 0) std::this_thread::yield();
+  queue.Close();
+  caller.join();
+  queue.RunPending();
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(taskRan);
+}
+
+TEST(MainThreadQueueTest, AfterCloseTasksAreRefusedAtOnce) {
+  MainThreadQueue queue;
+  queue.Close();
+  bool taskRan = false;
+  EXPECT_FALSE(queue.RunAndWait([&] { taskRan = true; }));
+  EXPECT_FALSE(taskRan);
+}
+
+}  // namespace
+}  // namespace noughts

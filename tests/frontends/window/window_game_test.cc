@@ -1,0 +1,402 @@
+// The window game played as a person would, on a virtual display: typed keys
+// go through the X server, pictures are taken of the real window and read
+// back cell by cell, against the screens of the same game replayed in this
+// process on the same keys.
+#include "frontends/window/window_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#include "frontends/window/replayed_game.h"
+#include "frontends/window/screen_picture.h"
+#include "frontends/window/virtual_display.h"
+#include "frontends/window/wait_until.h"
+#include "frontends/window/x_client.h"
+
+namespace noughts::testing {
+namespace {
+
+constexpr const char* kWindowTitle = "KORVALIN";
+constexpr const char* kErrorBoxTitle = "Unhandled Error #";
+constexpr const char* kTitlePrompt = "PRESS (ENTER) TO START PROGRAM! ?";
+constexpr const char* kGameCountPrompt = "ENTER HOW MANY GAMES TO PLAY ?";
+constexpr const char* kSpeedPrompt = "ENTER THE PLAY SPEED";
+constexpr const char* kGameTypePrompt = "ENTER THE GAME TYPE... ?";
+// The questions before computer plays computer, in the order they come.
+constexpr const char* kComputerGameQuestions[] = {
+    "USE THE KORVALINO LEARNING",  "SAVE THE KORVALINO LEARNING", "USE THE KORVALINX LEARNING",
+    "SAVE THE KORVALINX LEARNING", "USE THE KORVALINO AI",        "USE THE KORVALINX AI"};
+// How long a test waits for something to be seen: far longer than it takes
+// even on a loaded machine, so only a fault runs into it.
+constexpr auto kSeen = 60s;
+// How soon a closed window must have ended the program.
+constexpr auto kPrompt = 30s;
+constexpr const char* kXLearningFile = "VEMRA3X3DATA1.TXT";
+constexpr const char* kOLearningFile = "VEMRA3X3DATA2.TXT";
+// A record whose weight does not fit in 64 bits: reading it is an error.
+constexpr const char* kDamagedRecord =
+    "\"XX#OO####\",\"C\",99999999999999999999,\"XXXOO####\",1\r\n";
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Lines that are not a whole learning record: five fields, ended by CR LF.
+std::vector<std::string> BrokenRecords(const std::string& file) {
+  std::vector<std::string> broken;
+  size_t start = 0;
+  while (start < file.size()) {
+    size_t end = file.find("\r\n", start);
+    std::string line = file.substr(start, end == std::string::npos ? end : end - start);
+    if (end == std::string::npos || std::count(line.begin(), line.end(), ',') != 4) {
+      broken.push_back(line);
+    }
+    start = end == std::string::npos ? file.size() : end + 2;
+  }
+  return broken;
+}
+
+class WindowGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    display_ = std::make_unique<VirtualDisplay>();
+    ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+    x_ = std::make_unique<XClient>(display_->name());
+    ASSERT_TRUE(x_->connected());
+  }
+
+  // Before the start: a learning file in the game's folder (and in the
+  // folder of the game replayed for the expected screens).
+  void PutLearningFile(const char* name, const std::string& bytes) {
+    std::ofstream(game_.folder() / name, std::ios::binary) << bytes;
+    files_[name] = bytes;
+  }
+
+  void StartGame() {
+    ASSERT_TRUE(game_.Start(display_->name()));
+    window_ = x_->FindWindow(kWindowTitle, kSeen);
+    ASSERT_NE(window_, 0u) << game_.ErrorOutput();
+  }
+
+  // Typing into the game window; the keys are kept for the replayed game.
+  void Type(std::string_view text) {
+    x_->Type(window_, text);
+    for (Key key : KeysOfText(text)) typed_.push_back(key);
+  }
+  void Press(const char* keysymName) {
+    x_->PressKey(window_, keysymName);
+    typed_.push_back(KeyOfKeysym(keysymName));
+  }
+
+  // Waits until the window shows `prompt`, then types `keys`.
+  void Answer(std::string_view prompt, std::string_view keys) {
+    ASSERT_TRUE(WaitForText(prompt)) << "no \"" << prompt << "\" on\n" << ScreenText();
+    Type(keys);
+  }
+
+  // What the window shows once it contains `text`; nothing after `timeout`.
+  std::optional<PictureText> WaitForText(std::string_view text,
+                                         std::chrono::milliseconds timeout = kSeen) {
+    std::optional<PictureText> shown;
+    WaitUntil(
+        [&] {
+          shown = ReadPicture(x_->Grab(window_));
+          return shown->Contains(text);
+        },
+        timeout);
+    if (!shown->Contains(text)) return std::nullopt;
+    return shown;
+  }
+
+  std::string ScreenText() { return ReadPicture(x_->Grab(window_)).Text(); }
+
+  // The screen the game shows after the keys typed so far, from the same game
+  // replayed in this process.
+  ScreenSnapshot ExpectedScreen() {
+    std::optional<ScreenSnapshot> screen = ScreenAfterKeys(typed_, files_);
+    EXPECT_TRUE(screen) << "the replayed game ended before its keys did";
+    return screen.value_or(ScreenSnapshot{});
+  }
+
+  // Waits until a picture of the window, divided by `scale`, shows the
+  // expected screen cell for cell; the failure lists the rows that differ in
+  // the last picture. The matching picture is saved as `name`.png.
+  ::testing::AssertionResult ShowsExpectedScreen(const char* name = nullptr,
+                                                 CursorBar bar = CursorBar::kEitherPhase,
+                                                 int scale = 1) {
+    ScreenSnapshot expected = ExpectedScreen();
+    Image picture;
+    std::vector<std::string> differing;
+    bool shown = WaitUntil(
+        [&] {
+          picture = x_->Grab(window_);
+          differing = CellsDiffering(scale == 1 ? picture : ShrinkByWholeFactor(picture, scale),
+                                     expected, bar);
+          return differing.empty();
+        },
+        kSeen, 50ms);
+    if (shown && name != nullptr) {
+      WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / (std::string(name) + ".png"),
+               picture);
+    }
+    if (shown) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "the window does not show the expected screen";
+    for (const std::string& line : differing) failure << "\n" << line;
+    return failure;
+  }
+
+  // From the title screen, one game of human X against human O up to X's
+  // winning move on C, with `saveAnswer` to the question on saving.
+  void PlayUpToTheWinningMove(const char* saveAnswer) {
+    Answer(kTitlePrompt, "\n");
+    Answer(kGameCountPrompt, "1\n");
+    Answer(kSpeedPrompt, "1\n");
+    Answer(kGameTypePrompt, "4\n");
+    Answer("SAVE THE LEARNING AI", saveAnswer);
+    Answer("ENTER WHO MOVES FIRST!", "x\n");
+    // X takes the top row; O answers in the middle row. Each move is typed
+    // once the board shows the one before and the next mover is asked.
+    for (const char* move : {"a\n", "d\n", "b\n", "e\n"}) {
+      ASSERT_TRUE(ShowsExpectedScreen());
+      Type(move);
+    }
+    ASSERT_TRUE(ShowsExpectedScreen());
+  }
+
+  // Starts a game over an X learning file with a damaged record and plays the
+  // winning move, whose save reads that file; returns the error box it brings.
+  XWindowId WinOverADamagedLearningFile() {
+    PutLearningFile(kXLearningFile, kDamagedRecord);
+    StartGame();
+    PlayUpToTheWinningMove("\n");
+    Type("c\n");
+    return x_->FindWindow(kErrorBoxTitle, kSeen);
+  }
+
+  // The picture of a box once it has drawn itself.
+  Image DrawnBox(XWindowId box) {
+    Image picture;
+    WaitUntil(
+        [&] {
+          picture = x_->Grab(box);
+          return std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                             [&](uint32_t pixel) { return pixel != picture.pixels[0]; });
+        },
+        kSeen);
+    return picture;
+  }
+
+  // After a box went away: the next box, or 0 once the statistics show.
+  XWindowId NextBoxBeforeTheStatistics() {
+    XWindowId box = 0;
+    WaitUntil(
+        [&] {
+          box = x_->FindWindow(kErrorBoxTitle, 0ms);
+          return box != 0 || ReadPicture(x_->Grab(window_)).Contains("LEARN(KV) =");
+        },
+        kSeen);
+    return box;
+  }
+
+  std::unique_ptr<VirtualDisplay> display_;
+  std::unique_ptr<XClient> x_;
+  WindowGame game_;
+  XWindowId window_ = 0;
+  std::vector<Key> typed_;
+  FolderFiles files_;
+};
+
+TEST(WindowWithoutDisplayTest, SaysSoInOneLineAndFails) {
+  // No DISPLAY at all, and one where no X server listens.
+  for (const char* display : {"", ":65432"}) {
+    WindowGame game;
+    ASSERT_TRUE(game.Start(display));
+    std::optional<int> exitCode = game.WaitForExit(60s);
+    ASSERT_TRUE(exitCode) << "DISPLAY=" << display;
+    EXPECT_NE(*exitCode, 0);
+    std::string errors = game.ErrorOutput();
+    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+}
+
+TEST_F(WindowGameTest, TitleScreenInACentredWindowMatchesTheScreenCellForCell) {
+  StartGame();
+  ASSERT_TRUE(WaitForText(kTitlePrompt)) << ScreenText();
+  EXPECT_TRUE(ShowsExpectedScreen("title"));
+  WindowPlace place = x_->Place(window_);
+  EXPECT_TRUE(place.viewable);
+  EXPECT_EQ(place.width, 640);
+  EXPECT_EQ(place.height, 480);
+  EXPECT_EQ(place.x, (x_->ScreenWidth() - 640) / 2);
+  EXPECT_EQ(place.y, (x_->ScreenHeight() - 480) / 2);
+}
+
+TEST_F(WindowGameTest, TypedGameAndStatisticsAreShownCellForCell) {
+  StartGame();
+  PlayUpToTheWinningMove("N\n");
+  EXPECT_TRUE(ShowsExpectedScreen("board"));
+  Type("C\n");
+  auto statistics = WaitForText("LEARN(KV) =");
+  ASSERT_TRUE(statistics) << ScreenText();
+  EXPECT_TRUE(statistics->Contains("(X) WINS!"));
+  EXPECT_TRUE(statistics->Contains("WINS(O) = 0   WINS(X) = 1   DRAWS = 0"));
+  EXPECT_TRUE(ShowsExpectedScreen("statistics"));
+  Answer("(Q) TO QUIT! ?", "Q\n");
+  ASSERT_TRUE(WaitForText("Press any key to continue")) << ScreenText();
+  EXPECT_TRUE(ShowsExpectedScreen("press-any-key"));
+  Press("Left");  // a key without a character is a key too
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0);
+}
+
+TEST_F(WindowGameTest, TabAndBackspaceReachTheEditorAndArrowsAddNothing) {
+  StartGame();
+  Answer(kTitlePrompt, "x\ty");
+  // The title's answer is a text: the tab filled it with blanks to 8 characters.
+  ASSERT_TRUE(WaitForText("PROGRAM! ? x       y")) << ScreenText();
+  Type("\n");
+  Answer(kGameCountPrompt, "7");
+  Press("BackSpace");
+  Press("Left");
+  Press("F1");
+  Type("12");
+  ASSERT_TRUE(WaitForText("PLAY ? 12")) << ScreenText();
+  ScreenSnapshot expected = ExpectedScreen();
+  const std::string& answerRow = expected.rows[expected.cursorRow - 1];
+  ASSERT_NE(answerRow.find("PLAY ? 12"), std::string::npos) << answerRow;
+  EXPECT_EQ(expected.cursorColumn, answerRow.find("? 12") + 5);
+  // The bar must be seen under the cell after the typed answer.
+  EXPECT_TRUE(ShowsExpectedScreen("typed-answer", CursorBar::kShown));
+}
+
+TEST_F(WindowGameTest, CursorBlinksWhereTheAnswerGoesAndNowhereElse) {
+  StartGame();
+  Answer(kTitlePrompt, "\n");
+  ASSERT_TRUE(WaitForText(kGameCountPrompt)) << ScreenText();
+  ScreenSnapshot expected = ExpectedScreen();
+  ASSERT_TRUE(expected.cursorVisible);
+  ASSERT_TRUE(ShowsExpectedScreen());
+  // At least 30 pictures, 50 ms apart, and on until both phases were seen.
+  int withBar = 0, withoutBar = 0;
+  auto until = std::chrono::steady_clock::now() + kSeen;
+  for (int shot = 0;
+       shot < 30 || ((withBar == 0 || withoutBar == 0) && std::chrono::steady_clock::now() < until);
+       ++shot) {
+    Image picture = x_->Grab(window_);
+    ASSERT_EQ(CellsDiffering(picture, expected), std::vector<std::string>{}) << "shot " << shot;
+    (CursorBarShown(picture, expected) ? withBar : withoutBar)++;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_GT(withBar, 0);
+  EXPECT_GT(withoutBar, 0);
+}
+
+TEST_F(WindowGameTest, LargerWindowShowsWholeMultiplesWithSharpPixels) {
+  StartGame();
+  ASSERT_TRUE(WaitForText(kTitlePrompt)) << ScreenText();
+  x_->MoveAndResize(window_, 0, 0, 1280, 960);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        WindowPlace place = x_->Place(window_);
+        return place.width == 1280 && place.height == 960;
+      },
+      kSeen));
+  EXPECT_TRUE(ShowsExpectedScreen("title-doubled", CursorBar::kEitherPhase, 2));
+}
+
+TEST_F(WindowGameTest, ClosingTheWindowDuringAQuestionEndsTheProgram) {
+  StartGame();
+  Answer(kTitlePrompt, "\n");
+  ASSERT_TRUE(WaitForText(kGameCountPrompt)) << ScreenText();
+  x_->Close(window_);
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+}
+
+TEST_F(WindowGameTest, ClosingTheWindowDuringAPauseEndsTheProgram) {
+  StartGame();
+  Answer(kTitlePrompt, "\n");
+  Answer(kGameCountPrompt, "5\n");
+  Answer(kSpeedPrompt, "999999999999\n");  // pauses far longer than the test
+  Answer(kGameTypePrompt, "2\n");
+  for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+  // The line is printed just before the pause, and shown after it began.
+  ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
+  x_->Close(window_);
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+}
+
+TEST_F(WindowGameTest, ClosingTheWindowWhileComputersPlayLeavesWholeLearningFiles) {
+  StartGame();
+  Answer(kTitlePrompt, "\n");
+  Answer(kGameCountPrompt, "200\n");
+  Answer(kSpeedPrompt, "200000\n");
+  Answer(kGameTypePrompt, "2\n");
+  // Saving on, line tactics off, so that games are won and stored.
+  const char* answers[] = {"N\n", "Y\n", "N\n", "Y\n", "N\n", "N\n"};
+  for (size_t i = 0; i < std::size(answers); ++i) Answer(kComputerGameQuestions[i], answers[i]);
+  auto xFile = game_.folder() / kXLearningFile;
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(xFile).size() >= 200; }, kSeen))
+      << "no game was stored\n"
+      << ScreenText();
+  std::this_thread::sleep_for(137ms);  // somewhere in the middle of the play
+  x_->Close(window_);
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+  for (const char* name : {kXLearningFile, kOLearningFile}) {
+    EXPECT_EQ(BrokenRecords(ReadFile(game_.folder() / name)), std::vector<std::string>{}) << name;
+  }
+}
+
+TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
+  XWindowId box = WinOverADamagedLearningFile();
+  ASSERT_NE(box, 0u) << ScreenText();
+  EXPECT_EQ(x_->Title(box), "Unhandled Error #6");
+  WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / "error-box.png", DrawnBox(box));
+  // Yes to every box the damaged record brings, until the statistics.
+  for (int boxes = 0; box != 0 && boxes < 20; ++boxes) {
+    DrawnBox(box);
+    x_->PressKey(box, "Return");
+    ASSERT_TRUE(WaitUntil([&] { return !x_->Place(box).viewable; }, kSeen)) << "box " << boxes;
+    box = NextBoxBeforeTheStatistics();
+  }
+  EXPECT_TRUE(WaitForText("LEARN(KV) =")) << ScreenText();
+  // The won game was still stored after the damaged record.
+  EXPECT_GT(ReadFile(game_.folder() / kXLearningFile).size(), std::string(kDamagedRecord).size());
+}
+
+enum class BoxAnswer { kNo, kCloseTheBox };
+
+void PrintTo(BoxAnswer answer, std::ostream* out) {
+  *out << (answer == BoxAnswer::kNo ? "No" : "box closed");
+}
+
+class ErrorBoxAnswerTest : public WindowGameTest,
+                           public ::testing::WithParamInterface<BoxAnswer> {};
+
+TEST_P(ErrorBoxAnswerTest, EndsTheProgram) {
+  XWindowId box = WinOverADamagedLearningFile();
+  ASSERT_NE(box, 0u) << ScreenText();
+  DrawnBox(box);  // its own loop takes keys and closes from then on
+  if (GetParam() == BoxAnswer::kNo) {
+    x_->PressKey(box, "Escape");
+  } else {
+    x_->Close(box);
+  }
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ErrorBoxAnswerTest,
+                         ::testing::Values(BoxAnswer::kNo, BoxAnswer::kCloseTheBox),
+                         [](const auto& info) {
+                           return info.param == BoxAnswer::kNo ? "No" : "BoxClosed";
+                         });
+
+}  // namespace
+}  // namespace noughts::testing
