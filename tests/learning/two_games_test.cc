@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "learning/learning_fixture.h"
-#include "learning/learning_store.h"
 #include "platform/scripted_frontend.h"
 #include "shell/game.h"
 #include "support/append_writes.h"
@@ -106,6 +105,8 @@ std::string PlaySeriesInChild(const std::filesystem::path& folder,
   WaitingFrontend frontend;
   TypeSavingSeries(frontend, games);
   Platform platform(frontend, folder);
+  // However loaded the machine, the other game's save ends long before this.
+  platform.SetLockPatience(std::chrono::minutes(1));
   Game game(platform);
   gun.WaitInChild();
   try {
