@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -21,6 +22,12 @@ enum LearnRecordFieldsRead : int {
 
 // The record's line without its line end.
 std::string FormatLearnRecord(const LearnRecord& record);
+
+// Whether `tail` is a proper beginning of a line as WriteLearnRecord writes
+// them (boards of X, O and #, a cell A to I, a weight that a won game gives,
+// the count 1), without its line end: what a write cut short by a kill
+// leaves. A whole record is not one: it reads in full.
+bool IsTornLearnRecord(std::string_view tail);
 
 // Appends the record to file `number` (open for appending) in one write, so
 // a record is on disk whole or not at all. A failure is reported; returns

@@ -80,7 +80,8 @@ void SaveWinToStore(GameState& state, Platform& platform, char winner, char ownM
   store.storeName = store.storeFileName;
   SequentialFiles& files = platform.files();
   // A failed open is reported; each record then fails in turn on the number.
-  platform.Check(files.Open(store.storeName, FileMode::kAppend, kAppendFileNumber));
+  platform.Check(
+      files.Open(store.storeName, FileMode::kAppend, kAppendFileNumber, IsTornLearnRecord));
   FileNumberCloser closer(files, kAppendFileNumber);
   state.recordCount = 1;
   for (const ExpansionRow& row : ExpansionRows(static_cast<int>(state.moveCount))) {
@@ -90,6 +91,15 @@ void SaveWinToStore(GameState& state, Platform& platform, char winner, char ownM
     WriteLearnRecord(platform, kAppendFileNumber, record);
     platform.EndOfStep();
   }
+}
+
+LearningFilesLock::LearningFilesLock(Platform& platform) : platform_(platform) {
+  platform_.LockFile(kXStoreFileName, /*createMissing=*/true);
+  platform_.LockFile(kOStoreFileName, /*createMissing=*/false);
+}
+
+LearningFilesLock::~LearningFilesLock() {
+  platform_.files().UnlockAll();
 }
 
 void AddLearnedWeights(GameState& state, Platform& platform, char ownMark) {

@@ -129,6 +129,20 @@ void Platform::ReportUnhandledError(int number, const std::string& message) {
   if (frontend_.AskUnhandledError(title, message) == ErrorChoice::kNo) throw ProgramStop{};
 }
 
+void Platform::LockFile(const std::string& name, bool createMissing) {
+  // Short enough that a freed lock is taken at once.
+  constexpr double kRetrySeconds = 0.002;
+  auto waitingSince = std::chrono::steady_clock::now();
+  while (files_.TryLock(name, createMissing) == LockResult::kBusy) {
+    if (std::chrono::steady_clock::now() - waitingSince >= lockPatience_) {
+      Check(MakeFileError(kErrPermissionDenied));
+      waitingSince = std::chrono::steady_clock::now();
+    }
+    frontend_.Sleep(kRetrySeconds, *this);
+    EndOfStep();
+  }
+}
+
 void Platform::EndProgram() {
   files_.CloseAll();
   screen_.PutAt(kScreenRows, 1, "Press any key to continue");

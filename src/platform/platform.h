@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -115,6 +116,17 @@ class Platform {
     return false;
   }
 
+  // --- Locks against another program in the same folder.
+  // Waits until the file is locked (SequentialFiles::TryLock); returns at
+  // once when it cannot be locked at all. The wait is a loop of short
+  // Frontend::Sleep pauses and steps, so a close or the Pause key reaches it:
+  // take the lock outside a CloseDeferral.
+  // After each lockPatience of waiting the box 70 "Permission denied" is
+  // shown: Yes waits again, No ends the program.
+  void LockFile(const std::string& name, bool createMissing);
+  // Tests: how long a wait for a lock lasts before its box.
+  void SetLockPatience(std::chrono::milliseconds patience) { lockPatience_ = patience; }
+
   // --- End and restart.
   // Closes every file, shows "Press any key to continue" on row 30 and waits
   // for one key typed after it. The caller then ends the program (exit code 0).
@@ -137,8 +149,9 @@ class Platform {
   std::atomic<uint8_t> flags_{0};
   std::mutex pauseMutex_;
   std::condition_variable pauseChanged_;
-  int deferDepth_ = 0;       // game thread only
-  uint64_t stepBudget_ = 0;  // game thread only; 0 = no scripted close
+  int deferDepth_ = 0;                            // game thread only
+  uint64_t stepBudget_ = 0;                       // game thread only; 0 = no scripted close
+  std::chrono::milliseconds lockPatience_{5000};  // a few seconds: a save takes milliseconds
 };
 
 }  // namespace noughts

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __SSE2__
@@ -13,6 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+
+// Tests may stand in for the write of an appending file, to slow it down or
+// to make it fail partway; the game itself leaves this undefined.
+extern "C" [[gnu::weak]] ssize_t NoughtsAppendWriteForTests(int fd, const void* bytes, size_t size);
 
 namespace noughts {
 
@@ -199,28 +204,78 @@ int OpenErrorNumber(int err, FileMode mode) {
   }
 }
 
-// A killed process can leave part of its last write behind: the kernel stops
-// a write between two pages once the kill is pending. Cuts a last line
-// without a line end off the file, so that the file ends in whole lines and
-// what is appended starts on a line of its own. A file that cannot be read
-// keeps its end.
-void CutPartialLastLine(const std::string& path, int fd, off_t size) {
-  if (size == 0) return;
-  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (reader < 0) return;
+// What opening for appending does with the end of a file.
+struct TailMend {
+  off_t keep;         // the file's length after the mend
+  bool lineEndFirst;  // what is appended starts with CR LF
+};
+
+struct TailScan {
+  off_t start = 0;  // just after the last line end; 0 when there is none
+  off_t end = 0;    // the first byte 26 after it, else the file's end
+};
+
+// Finds the bytes after the last line end, reading backwards. False when the
+// file cannot be read.
+bool ScanTail(int reader, off_t size, TailScan& tail) {
   std::array<char, 4096> chunk;
-  off_t keep = size;
-  for (bool lineEndFound = false; keep > 0 && !lineEndFound;) {
-    off_t from = std::max<off_t>(keep - static_cast<off_t>(chunk.size()), 0);
-    if (::pread(reader, chunk.data(), keep - from, from) != keep - from) {
-      keep = size;
-      break;
+  tail = {0, size};
+  for (off_t to = size; to > 0;) {
+    off_t from = std::max<off_t>(to - static_cast<off_t>(chunk.size()), 0);
+    if (::pread(reader, chunk.data(), static_cast<size_t>(to - from), from) != to - from) {
+      return false;
     }
-    while (keep > from && !IsLineEnd(chunk[keep - 1 - from])) --keep;
-    lineEndFound = keep > from;
+    for (off_t at = to; at > from; --at) {
+      char c = chunk[static_cast<size_t>(at - 1 - from)];
+      if (IsLineEnd(c)) {
+        tail.start = at;
+        return true;
+      }
+      if (c == static_cast<char>(kEndOfData)) tail.end = at - 1;
+    }
+    to = from;
+  }
+  return true;
+}
+
+// A killed process can leave part of its last write behind: the kernel stops
+// a write between two pages once the kill is pending. Only such a torn write
+// is cut off; a byte 26 goes with what follows it, as nothing after it is
+// ever read. Every other byte after the last line end is readable data, kept
+// whole: the next write starts on a new line instead.
+TailMend PlanTailMend(const std::string& path, off_t size, TornTailTest isTorn) {
+  TailMend keepAll{size, false};
+  if (size == 0) return keepAll;
+  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0) return keepAll;
+  TailScan tail;
+  bool read = ScanTail(reader, size, tail);
+  off_t length = tail.end - tail.start;
+  std::string bytes;
+  if (read && isTorn != nullptr && length > 0 && length <= static_cast<off_t>(kLongestTornTail)) {
+    bytes.resize(static_cast<size_t>(length));
+    read = ::pread(reader, bytes.data(), bytes.size(), tail.start) == length;
   }
   ::close(reader);
-  if (keep < size) (void)!::ftruncate(fd, keep);
+  if (!read) return keepAll;
+  if (length == 0) return {tail.end, false};
+  if (!bytes.empty() && isTorn(bytes)) return {tail.start, false};
+  return {tail.end, true};
+}
+
+ssize_t AppendBytes(int fd, const void* bytes, size_t size) {
+  if (NoughtsAppendWriteForTests != nullptr) return NoughtsAppendWriteForTests(fd, bytes, size);
+  return ::write(fd, bytes, size);
+}
+
+// Cuts the `count` bytes just written off again. O_APPEND left the offset
+// just past them; bytes another program appended after them are never cut,
+// so then ours stay. False with errno when the cut failed.
+bool CutOffLastBytes(int fd, ssize_t count) {
+  off_t end = ::lseek(fd, 0, SEEK_CUR);
+  struct stat info {};
+  if (end < count || ::fstat(fd, &info) != 0 || info.st_size != end) return true;
+  return ::ftruncate(fd, end - count) == 0;
 }
 
 int WriteErrorNumber(int err) {
@@ -340,6 +395,7 @@ struct SequentialFiles::OpenFile {
   size_t pos = 0;
   size_t limit = 0;            // readable bytes in the buffer: up to a byte 26
   bool endOfData = false;      // a byte 26 was met: nothing after it is read
+  bool lineEndFirst = false;   // appending: the file ends in a line without a line end
   int readFault = 0;           // errno of a failed read; reading stops there
   bool faultReported = false;  // that failure was returned to a reader
 };
@@ -350,7 +406,9 @@ SequentialFiles::SequentialFiles(std::filesystem::path folder) : folder_(std::mo
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-SequentialFiles::~SequentialFiles() = default;
+SequentialFiles::~SequentialFiles() {
+  UnlockAll();
+}
 
 bool SequentialFiles::FileExists(const std::string& name) const {
   if (name.empty()) return false;
@@ -358,7 +416,8 @@ bool SequentialFiles::FileExists(const std::string& name) const {
   return ::stat((folder_ / name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-FileError SequentialFiles::Open(const std::string& name, FileMode mode, int number) {
+FileError SequentialFiles::Open(const std::string& name, FileMode mode, int number,
+                                TornTailTest isTorn) {
   if (!IsFileNumber(number) || open_[number] != nullptr) {
     return MakeFileError(kErrBadFileNumber);
   }
@@ -374,8 +433,13 @@ FileError SequentialFiles::Open(const std::string& name, FileMode mode, int numb
     return MakeFileError(kErrPathAccess);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (mode == FileMode::kAppend) CutPartialLastLine(path, fd, info.st_size);
-  open_[number] = std::make_unique<OpenFile>(fd, mode);
+  auto file = std::make_unique<OpenFile>(fd, mode);
+  if (mode == FileMode::kAppend) {
+    TailMend mend = PlanTailMend(path, info.st_size, isTorn);
+    if (mend.keep < info.st_size) (void)!::ftruncate(fd, mend.keep);
+    file->lineEndFirst = mend.lineEndFirst;
+  }
+  open_[number] = std::move(file);
   return {};
 }
 
@@ -389,19 +453,19 @@ inline SequentialFiles::OpenFile* SequentialFiles::Find(int number, FileMode mod
 FileError SequentialFiles::WriteText(int number, std::string_view text, bool lineEnd) {
   OpenFile* file = Find(number, FileMode::kAppend);
   if (file == nullptr) return MakeFileError(kErrBadFileNumber);
-  std::string bytes(text);
+  std::string bytes = file->lineEndFirst ? "\r\n" : "";
+  bytes += text;
   if (lineEnd) bytes += "\r\n";
   ssize_t written;
   do {
-    written = ::write(file->fd, bytes.data(), bytes.size());
+    written = AppendBytes(file->fd, bytes.data(), bytes.size());
   } while (written < 0 && errno == EINTR);
-  if (written == static_cast<ssize_t>(bytes.size())) return {};
-  int err = written < 0 ? errno : ENOSPC;
-  if (written > 0) {
-    // O_APPEND left the offset just past our bytes: cut exactly them off.
-    off_t end = ::lseek(file->fd, 0, SEEK_CUR);
-    if (end >= written && ::ftruncate(file->fd, end - written) != 0) err = errno;
+  if (written == static_cast<ssize_t>(bytes.size())) {
+    file->lineEndFirst = false;
+    return {};
   }
+  int err = written < 0 ? errno : ENOSPC;
+  if (written > 0 && !CutOffLastBytes(file->fd, written)) err = errno;
   return MakeFileError(WriteErrorNumber(err));
 }
 
@@ -502,6 +566,37 @@ void SequentialFiles::Close(int number) {
 
 void SequentialFiles::CloseAll() {
   for (auto& file : open_) file.reset();
+  UnlockAll();
+}
+
+LockResult SequentialFiles::TryLock(const std::string& name, bool createMissing) {
+  if (name.empty()) return LockResult::kNotLockable;
+  // Any open will do for the lock; reading also serves a read-only file.
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (createMissing ? O_CREAT : 0);
+  int fd = ::open((folder_ / name).c_str(), flags, 0666);
+  if (fd < 0) return LockResult::kNotLockable;
+  struct stat info {};
+  LockResult result = LockResult::kNotLockable;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    result = locked == 0            ? LockResult::kLocked
+             : errno == EWOULDBLOCK ? LockResult::kBusy
+                                    : LockResult::kNotLockable;
+  }
+  if (result == LockResult::kLocked) {
+    locks_.push_back(fd);
+  } else {
+    ::close(fd);
+  }
+  return result;
+}
+
+void SequentialFiles::UnlockAll() {
+  // Closing the descriptor releases its lock.
+  for (; !locks_.empty(); locks_.pop_back()) ::close(locks_.back());
 }
 
 }  // namespace noughts

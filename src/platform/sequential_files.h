@@ -3,15 +3,20 @@
 //
 // 1. Appending: every WriteText is one unbuffered write at the end of the
 //    file; a write that fails or comes up short is cut off the file again,
-//    so the file never ends in part of what was asked to be written. What a
-//    killed process left of its last line is cut off at the next opening
-//    for appending.
+//    so the file never ends in part of what was asked to be written. The
+//    opening for appending looks at what follows the file's last line end:
+//    it cuts off only a torn write that a killed process left (as the caller
+//    tells one) and a byte 26 with what follows it, which nothing reads;
+//    anything else is kept, and what is appended starts on a line of its own.
 // 2. Reading: comma- and line-separated fields, quoted or not, with CR LF,
 //    LF CR, lone CR and lone LF line ends; a byte 26 ends the readable data.
 //    A read that fails on the device is reported once; the file then reads
 //    as ended, so a reading loop always comes to an end.
 // 3. Only a regular file is a file: a folder, pipe or device with the name
 //    reads as missing and cannot be opened, so nothing can block the game.
+// 4. Locks: an exclusive advisory lock on a file, so that two programs in the
+//    same folder append one at a time. Taking one never waits; readers take
+//    none.
 #pragma once
 
 #include <array>
@@ -21,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace noughts {
 
@@ -45,6 +51,19 @@ inline constexpr int kErrPathAccess = 75;        // "Path/File access error"
 // The error with its message; 0 gives no error.
 FileError MakeFileError(int number);
 
+// Tells whether the bytes after a file's last line end (no line end among
+// them, no byte 26, 1 to kLongestTornTail bytes) are what a write of the
+// caller's, cut short, leaves behind: those alone are cut off when the file is
+// opened for appending.
+using TornTailTest = bool (*)(std::string_view tail);
+inline constexpr size_t kLongestTornTail = 4096;
+
+enum class LockResult {
+  kLocked,      // held by this object until UnlockAll
+  kBusy,        // another open of the file holds it
+  kNotLockable  // missing (and not to be created), not a regular file, or not openable
+};
+
 class SequentialFiles {
  public:
   // Bytes read from the device at a time; big enough that a pass over a
@@ -61,13 +80,17 @@ class SequentialFiles {
   // True only for a regular file: a folder, pipe or device reads as missing.
   bool FileExists(const std::string& name) const;
   // kInput: the file must exist (53); reading starts at its first byte.
-  // kAppend: a missing file is created; writing goes to its end, after a
-  // last line without a line end is cut off.
+  // kAppend: a missing file is created; writing goes to its end. When the
+  // bytes after the last line end hold a byte 26, it is cut off with what
+  // follows; when what is then left of them passes `isTorn`, they are cut
+  // off; when they are anything else, every byte is kept and the first write
+  // starts with CR LF. A file that cannot be read keeps its end.
   // A number already open, or outside 1..255, is 52; anything but a regular
   // file is 75. Opening never waits (a pipe without a reader fails at once).
-  FileError Open(const std::string& name, FileMode mode, int number);
+  FileError Open(const std::string& name, FileMode mode, int number, TornTailTest isTorn = nullptr);
   // Writes text, followed by CR LF when asked, in one write. On failure the
-  // bytes of this call that reached the file are cut off again.
+  // bytes of this call that reached the file are cut off again, unless
+  // another program has appended after them (never the case under a lock).
   FileError WriteText(int number, std::string_view text, bool lineEnd);
   // The next text field: blanks and tabs skipped; "quoted" runs to the next
   // quote and the rest up to the separator is skipped; unquoted runs to the
@@ -96,7 +119,15 @@ class SequentialFiles {
   bool AtEndOfFile(int number);
   // Closes that number when open; any other number is ignored.
   void Close(int number);
+  // Closes every number and releases every lock.
   void CloseAll();
+
+  // Takes an exclusive advisory lock on the file `name` without waiting. A
+  // missing file is created for it when `createMissing`, else not lockable.
+  // Lock a file once: a second lock on it by this object is busy.
+  LockResult TryLock(const std::string& name, bool createMissing);
+  // Releases the locks, the last taken first.
+  void UnlockAll();
 
   // Public only for the reading helpers in the .cc file.
   struct OpenFile;
@@ -106,6 +137,7 @@ class SequentialFiles {
 
   std::filesystem::path folder_;
   std::array<std::unique_ptr<OpenFile>, 256> open_;  // by file number, 1..255
+  std::vector<int> locks_;  // descriptors holding a lock, in the order taken
 };
 
 }  // namespace noughts

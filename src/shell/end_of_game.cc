@@ -42,11 +42,14 @@ Phase Game::EndOfGame() {
 
 void Game::SaveWonGame(char winner) {
   const std::string& save = winner == kMarkX ? state_.saveXLearning : state_.saveOLearning;
+  if (save != "Y") return;
+  // Another game in the same folder saves before or after, never in between.
+  LearningFilesLock oneSaveAtATime(platform_);
   // A close waits until both files have the game, so it is never in one only.
   Platform::CloseDeferral wholeGame(platform_);
-  if (save == "Y") CheckGameAlreadyLearned(state_, platform_);
-  if (save == "Y") SaveWinToStore(state_, platform_, winner, kMarkX);
-  if (save == "Y") SaveWinToStore(state_, platform_, winner, kMarkO);
+  CheckGameAlreadyLearned(state_, platform_);
+  SaveWinToStore(state_, platform_, winner, kMarkX);
+  SaveWinToStore(state_, platform_, winner, kMarkO);
 }
 
 void Game::CountLearnedForSummary() {

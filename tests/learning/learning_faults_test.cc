@@ -56,6 +56,29 @@ KilledFile SplitAtLastLineEnd(const std::string& bytes) {
   return {bytes.substr(0, cut), bytes.substr(cut)};
 }
 
+// A tail that the readers take for a whole record: one whose write stopped
+// just before its line end, or between its CR and LF (a lone CR ends a line).
+bool ReadsAsAWholeRecord(const std::string& tail) {
+  return IsWholeRecord(tail.ends_with('\r') ? tail.substr(0, tail.size() - 1) : tail);
+}
+
+// What the next save keeps of the tail: a whole record stays, ended with CR
+// LF unless its CR is there; part of one is cut off.
+std::string KeptOfTail(const std::string& tail) {
+  if (!ReadsAsAWholeRecord(tail)) return "";
+  return tail.ends_with('\r') ? tail : tail + "\r\n";
+}
+
+// The bytes with a lone CR, a line end to the readers, written CR LF.
+std::string WithCrLfLineEnds(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    out += bytes[i];
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) out += '\n';
+  }
+  return out;
+}
+
 // The record line of the other learning file: its board exchanged.
 std::string WithBoardExchanged(const std::string& line) {
   return Exchanged(line.substr(0, 11)) + line.substr(11);
@@ -94,7 +117,7 @@ KillPoint CheckKilledFiles(const std::vector<std::string>& x, const std::string&
     EXPECT_EQ(o[i], WithBoardExchanged(x[i])) << "record " << i;
   }
   if (!oTail.empty() && o.size() < x.size()) {
-    EXPECT_EQ(WithBoardExchanged(x[o.size()]).substr(0, oTail.size()), oTail);
+    EXPECT_EQ((WithBoardExchanged(x[o.size()]) + "\r\n").substr(0, oTail.size()), oTail);
   }
   EXPECT_LT(xTail.size(), 35u);
   EXPECT_EQ(xTail.substr(0, 1), xTail.empty() ? "" : "\"");
@@ -217,15 +240,16 @@ class KilledWhileSavingTest : public LearningFixture {
   }
 
   // What the game itself makes of the files: a further save, which cuts off
-  // the part of a record a kill left and appends after the whole ones, then
-  // the counts and the learned weights. Only the check before the save may
-  // show a box: the part of a record it reads at the end of the X file.
+  // the part of a record a kill left and appends after the whole ones (a
+  // record whose line end alone is missing is whole, and kept), then the
+  // counts and the learned weights. Only the check before the save may show a
+  // box: the part of a record it reads at the end of the X file.
   void CheckTheGameReads(const KilledFile& xFile, const KilledFile& oFile) {
     ScriptedFrontend frontend;
     Platform platform(frontend, folder_.path());
     SaveANewGame(platform, xFile, oFile);
-    std::vector<std::string> x = WholeRecordsOf(kXStore, ReadBack(kXStore));
-    std::vector<std::string> o = WholeRecordsOf(kOStore, ReadBack(kOStore));
+    std::vector<std::string> x = WholeRecordsOf(kXStore, WithCrLfLineEnds(ReadBack(kXStore)));
+    std::vector<std::string> o = WholeRecordsOf(kOStore, WithCrLfLineEnds(ReadBack(kOStore)));
     CountLearnedX(state_, platform);
     EXPECT_EQ(state_.learnedTotal, static_cast<int64_t>(x.size()));
     CountLearnedO(state_, platform);
@@ -234,7 +258,7 @@ class KilledWhileSavingTest : public LearningFixture {
     state_.xCellScores = {};
     AddLearnedWeightsX(state_, platform);
     EXPECT_EQ(state_.xCellScores, WeightsOn(state_.boardKey, x));
-    bool cutRecordRead = !xFile.tail.empty() && !IsWholeRecord(xFile.tail);
+    bool cutRecordRead = !xFile.tail.empty() && !ReadsAsAWholeRecord(xFile.tail);
     EXPECT_EQ(BoxesOf(frontend),
               cutRecordRead ? std::vector<std::string>{kPastEndBox} : std::vector<std::string>{});
   }
@@ -253,8 +277,10 @@ class KilledWhileSavingTest : public LearningFixture {
       CheckGameAlreadyLearned(state_, platform);
       SaveWinToStore(state_, platform, winner, kMarkX);
       SaveWinToStore(state_, platform, winner, kMarkO);
-      EXPECT_EQ(ReadBack(kXStore), xFile.wholeLines + ExpandedFile(cells, kMarkX, state_.boardKey));
-      EXPECT_EQ(ReadBack(kOStore), oFile.wholeLines + ExpandedFile(cells, kMarkO, state_.boardKey));
+      EXPECT_EQ(ReadBack(kXStore), xFile.wholeLines + KeptOfTail(xFile.tail) +
+                                       ExpandedFile(cells, kMarkX, state_.boardKey));
+      EXPECT_EQ(ReadBack(kOStore), oFile.wholeLines + KeptOfTail(oFile.tail) +
+                                       ExpandedFile(cells, kMarkO, state_.boardKey));
       return;
     }
     ADD_FAILURE() << "every game to save is stored already";
@@ -669,7 +695,7 @@ INSTANTIATE_TEST_SUITE_P(LearningFiles, DamagedFileTest, ::testing::ValuesIn(kDa
 
 // The files whose reading shows a box, so that the game goes on only after
 // Yes, and that end with a line end, so that a won game is appended right
-// after what they hold (a last line without one is cut off first, below).
+// after what they hold (a last line without one is ended first, below).
 std::vector<DamagedFile> DamagedFilesWithABox() {
   std::vector<DamagedFile> files;
   for (const DamagedFile& file : kDamagedFiles) {
@@ -700,49 +726,181 @@ TEST_P(DamagedFileGameTest, TheGameGoesOnAndStoresAfterIt) {
 INSTANTIATE_TEST_SUITE_P(LearningFiles, DamagedFileGameTest,
                          ::testing::ValuesIn(DamagedFilesWithABox()), NameOf);
 
-// What a kill in the middle of a write can leave at the end of a learning
-// file: part of a record, without a line end. The check before the next save
-// reads it as the rules say; the save cuts it off, so that its records start
-// on a line of their own and the file holds whole records only.
-struct TornEnd {
+// What can stand after the last line end of a learning file: part of a
+// record that a kill in the middle of its write left, or readable data of
+// another kind. The check before the next save reads it as the rules say.
+// The save cuts off only the part of a record, so that its records start on a
+// line of their own; anything else it keeps, ending it with CR LF.
+struct LastLine {
   const char* name;
-  std::string tail;
+  std::string tail;  // after the worked example's records; exchanged in the O file
   std::vector<std::string> checkBoxes;
+  bool kept;
+  const char* learned;  // the count of the O file after the save
 };
 
-void PrintTo(const TornEnd& c, std::ostream* out) {
+void PrintTo(const LastLine& c, std::ostream* out) {
   *out << c.name;
 }
 
-class TornEndGameTest : public FaultyFileGameTest, public ::testing::WithParamInterface<TornEnd> {};
+class LastLineGameTest : public FaultyFileGameTest,
+                         public ::testing::WithParamInterface<LastLine> {};
 
-TEST_P(TornEndGameTest, TheNextSaveCutsItOff) {
-  const TornEnd& c = GetParam();
+TEST_P(LastLineGameTest, TheNextSaveCutsOnlyPartOfARecord) {
+  const LastLine& c = GetParam();
   WriteFile(kXStore, kWorkedExampleXStore + c.tail);
   WriteFile(kOStore, kWorkedExampleOStore + Exchanged(c.tail));
   PlaySavedGames(1);
-  EXPECT_EQ(Report(),
-            Joined(c.checkBoxes) +
-                "X 1 O 0 games 1 ended\n"
-                "               WINS(O) = 0   WINS(X) = 1   DRAWS = 0   GAMES = 1\n"
-                "               LAST MOVE = (C)  LAST RESULT = (X)WIN!  LEARN(KV) = 12\n");
-  EXPECT_EQ(ReadBack(kXStore),
-            kWorkedExampleXStore + BlockOf(kFirstGame, kFirstFinalBoard, kMarkX));
-  EXPECT_EQ(ReadBack(kOStore),
-            kWorkedExampleOStore + BlockOf(kFirstGame, kFirstFinalBoard, kMarkO));
+  EXPECT_EQ(Report(), Joined(c.checkBoxes) +
+                          "X 1 O 0 games 1 ended\n"
+                          "               WINS(O) = 0   WINS(X) = 1   DRAWS = 0   GAMES = 1\n"
+                          "               LAST MOVE = (C)  LAST RESULT = (X)WIN!  LEARN(KV) = " +
+                          c.learned + "\n");
+  const std::string kept = c.kept ? c.tail + "\r\n" : "";
+  // Compared whole, not printed: ten megabytes would bury the message.
+  EXPECT_TRUE(ReadBack(kXStore) ==
+              kWorkedExampleXStore + kept + BlockOf(kFirstGame, kFirstFinalBoard, kMarkX));
+  EXPECT_TRUE(ReadBack(kOStore) == kWorkedExampleOStore + Exchanged(kept) +
+                                       BlockOf(kFirstGame, kFirstFinalBoard, kMarkO));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LearningFiles, TornEndGameTest,
-    ::testing::Values(TornEnd{"CutInItsBoard", "\"XOX#", {kPastEndBox}},
-                      TornEnd{"CutAfterItsCell", "\"XOX#O#X##\",\"D\",", {kPastEndBox}},
-                      // Whole but for its line end: read in full, and cut
-                      // off all the same, as its write did not end.
-                      TornEnd{"CutBeforeItsLineEnd", "\"XOX#O#X##\",\"D\",8,\"XOXOOXXO#\",1", {}},
-                      TornEnd{"TenMegabytesOfAnUnclosedQuote",
-                              "\"" + std::string(kTenMegabytes, 'X'),
-                              {kPastEndBox}}),
+    LearningFiles, LastLineGameTest,
+    ::testing::Values(
+        LastLine{"CutInItsBoard", "\"XOX#", {kPastEndBox}, false, "12"},
+        LastLine{"CutAfterItsCell", "\"XOX#O#X##\",\"D\",", {kPastEndBox}, false, "12"},
+        // Whole but for its line end: read in full, so kept.
+        LastLine{"WholeButForItsLineEnd", "\"XOX#O#X##\",\"D\",8,\"XOXOOXXO#\",1", {}, true, "13"},
+        // The quote runs on to the first quote of the game saved after it,
+        // whose board it takes: that record and the five after it count.
+        LastLine{"TenMegabytesOfAnUnclosedQuote",
+                 "\"" + std::string(kTenMegabytes, 'X'),
+                 {kPastEndBox},
+                 true,
+                 "12"},
+        LastLine{"AByte26AndWhatFollows",
+                 "\x1A"
+                 "\"XOX#O#X##\",\"D\",8",
+                 {},
+                 false,
+                 "12"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Every kind of last line, one save and one count each.
+
+// A file as the save finds it, what the save keeps of it before the game's
+// records, and the records CountLearnedX then counts.
+struct TailCase {
+  std::string name;
+  std::string before;
+  std::string kept;
+  int64_t counted;
+};
+
+void PrintTo(const TailCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string& kSix = kWorkedExampleXStore;
+constexpr size_t kOneMegabyte = 1'000'000;
+
+// The worked example's records with a comma between them and no line end.
+std::string OneLineOfSixRecords() {
+  std::string line;
+  for (const std::string& record : Lines(kSix)) line += (line.empty() ? "" : ",") + record;
+  return line;
+}
+
+// A long line of words without a comma or a quote.
+std::string ALongLineOfText() {
+  std::string text;
+  while (text.size() < kOneMegabyte) text += "the quick brown fox jumps over the lazy dog ";
+  return text;
+}
+
+std::vector<TailCase> NamedTails() {
+  const std::string record = "\"XOX#O#X##\",\"D\",8,\"XOXOOXXO#\",1";
+  const std::string other = "\"X##O#####\",\"E\",12,\"XOXOOXXO#\",1";
+  return {
+      {"EmptyFile", "", "", 6},
+      {"EndsWithItsLineEnd", kSix, kSix, 12},
+      {"AWholeRecordWithoutItsLineEnd", kSix + record, kSix + record + "\r\n", 13},
+      // A lone CR is a line end already.
+      {"AWholeRecordAndItsCr", kSix + record + "\r", kSix + record + "\r", 13},
+      {"TwoWholeRecordsOnOneLine", kSix + record + "," + other,
+       kSix + record + "," + other + "\r\n", 14},
+      {"SixRecordsOnOneLineAndNoLineEnd", OneLineOfSixRecords(), OneLineOfSixRecords() + "\r\n",
+       12},
+      {"AQuotedFieldHoldingCommas", kSix + "\"X,O,#,X,O\",\"C\",6,\"XXXOO####\",1",
+       kSix + "\"X,O,#,X,O\",\"C\",6,\"XXXOO####\",1\r\n", 13},
+      // One field more than whole records: the game's six records are read
+      // one field late, each with its final board as its count, which reads
+      // as 0, and the last is cut short.
+      {"AMegabyteLineOfText", kSix + ALongLineOfText(), kSix + ALongLineOfText() + "\r\n", 6},
+      {"AMegabyteOfQuotes", kSix + std::string(kOneMegabyte, '"'),
+       kSix + std::string(kOneMegabyte, '"') + "\r\n", 6},
+      {"BytesOfAnyKind", kSix + "\x01\x7F\x80\xFF", kSix + "\x01\x7F\x80\xFF\r\n", 6},
+      // A million empty fields: two hundred thousand records that count 0.
+      {"AMegabyteOfCommas", kSix + std::string(kOneMegabyte - 1, ','),
+       kSix + std::string(kOneMegabyte - 1, ',') + "\r\n", 12},
+      {"AByte26Alone", kSix + "\x1A", kSix, 12},
+      {"AByte26AndText",
+       kSix + "\x1A"
+              "text, \"and quotes\"",
+       kSix, 12},
+      {"AWholeRecordThenAByte26",
+       kSix + record +
+           "\x1A"
+           "text",
+       kSix + record + "\r\n", 13},
+      {"PartOfARecordThenAByte26",
+       kSix + "\"XOX#O#\x1A"
+              "text",
+       kSix, 12},
+  };
+}
+
+// Records cut after every byte of their length, weights of one to three
+// characters and a count of two: only a whole record as the game writes them
+// is kept (the count 12 cut after its 1 is one).
+std::vector<TailCase> RecordsCutAtEveryByte() {
+  std::vector<TailCase> cases;
+  for (const char* record :
+       {"\"XOX#O#X##\",\"D\",8,\"XOXOOXXO#\",1", "\"XOX#O#X##\",\"D\",12,\"XOXOOXXO#\",1",
+        "\"XOXOO#X##\",\"F\",-10,\"XOXOOXXO#\",1", "\"XOX#O#X##\",\"D\",8,\"XOXOOXXO#\",12"}) {
+    std::string line = record;
+    bool countOf12 = line.ends_with("12");
+    for (size_t length = 1; length <= line.size(); ++length) {
+      std::string tail = line.substr(0, length);
+      bool whole = length >= line.size() - (countOf12 ? 1 : 0);
+      int64_t counted = !whole ? 12 : length == line.size() && countOf12 ? 12 + 12 : 13;
+      cases.push_back({"Record" + std::to_string(line.size()) + "BytesCutAt" +
+                           std::to_string(length) + (countOf12 ? "OfCount12" : ""),
+                       kSix + tail, whole ? kSix + tail + "\r\n" : kSix, counted});
+    }
+  }
+  return cases;
+}
+
+std::vector<TailCase> AllTails() {
+  std::vector<TailCase> cases = NamedTails();
+  for (TailCase& c : RecordsCutAtEveryByte()) cases.push_back(std::move(c));
+  return cases;
+}
+
+class LastLineTest : public LearningFixture, public ::testing::WithParamInterface<TailCase> {};
+
+TEST_P(LastLineTest, TheSaveKeepsEveryReadableByte) {
+  WriteFile(kXStore, GetParam().before);
+  Play(kFirstGame, kMarkX);
+  SaveWinToStore(state_, platform_, kMarkX, kMarkX);
+  EXPECT_TRUE(ReadBack(kXStore) == GetParam().kept + BlockOf(kFirstGame, kFirstFinalBoard, kMarkX));
+  CountLearnedX(state_, platform_);
+  EXPECT_EQ(state_.learnedTotal, GetParam().counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(LearningFiles, LastLineTest, ::testing::ValuesIn(AllTails()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace noughts::testing

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/append_writes.h"
 #include "support/file_faults.h"
 #include "support/folder_fixture.h"
 
@@ -379,12 +380,148 @@ TEST_F(SequentialFilesTest, AWriteThatCannotStartLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadBack("file"), "before\r\n");
 }
 
+// --- The end of a file that is opened for appending.
+
+// A caller's test for a torn write of its own: here any beginning of "torn!".
+bool IsTornHere(std::string_view tail) {
+  return tail.size() < 5 && std::string_view("torn!").starts_with(tail);
+}
+
+struct TailCase {
+  const char* name;
+  std::string before;  // the file before it is opened for appending
+  std::string kept;    // what is left before the bytes appended
+};
+
+void PrintTo(const TailCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class AppendTailTest : public SequentialFilesTest,
+                       public ::testing::WithParamInterface<TailCase> {};
+
+TEST_P(AppendTailTest, KeepsEveryReadableByteAndStartsANewLine) {
+  WriteFile("file", GetParam().before);
+  ASSERT_FALSE(files_.Open("file", FileMode::kAppend, kAppend, IsTornHere));
+  EXPECT_FALSE(files_.WriteText(kAppend, "new,", false));
+  EXPECT_FALSE(files_.WriteText(kAppend, "line", true));
+  files_.Close(kAppend);
+  EXPECT_EQ(ReadBack("file"), GetParam().kept + "new,line\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SequentialFiles, AppendTailTest,
+    ::testing::Values(TailCase{"Empty", "", ""}, TailCase{"EndsWithCrLf", "a\r\n", "a\r\n"},
+                      TailCase{"EndsWithALoneCr", "a\r", "a\r"},
+                      TailCase{"EndsWithALoneLf", "a\n", "a\n"},
+                      TailCase{"ALastLineWithoutALineEnd", "a\r\nb,c", "a\r\nb,c\r\n"},
+                      TailCase{"NoLineEndAtAll", "a,b,c", "a,b,c\r\n"},
+                      TailCase{"ATornWriteOfTheCaller", "a\r\ntor", "a\r\n"},
+                      TailCase{"TheCallersWholeLine", "a\r\ntorn!", "a\r\ntorn!\r\n"},
+                      TailCase{"MoreThanATornWrite", "a\r\ntorn!!", "a\r\ntorn!!\r\n"},
+                      TailCase{"ATornWriteInAnEarlierLineStays", "tor\r\n", "tor\r\n"},
+                      TailCase{"AByte26Alone", "a\r\n\x1A", "a\r\n"},
+                      TailCase{"AByte26AndWhatFollows",
+                               "a\r\n\x1A"
+                               "b,c",
+                               "a\r\n"},
+                      TailCase{"TextBeforeAByte26",
+                               "a\r\nb\x1A"
+                               "c\x1A",
+                               "a\r\nb\r\n"},
+                      TailCase{"ATornWriteBeforeAByte26",
+                               "a\r\nto\x1A"
+                               "c",
+                               "a\r\n"},
+                      TailCase{"AByte26BeforeTheLastLineEndStays", "a\x1A\r\nb", "a\x1A\r\nb\r\n"},
+                      TailCase{"ALineLongerThanAnyTornWrite",
+                               "a\r\n" + std::string(3 * kLongestTornTail, 't'),
+                               "a\r\n" + std::string(3 * kLongestTornTail, 't') + "\r\n"},
+                      TailCase{"AByte26FarBackInALongLine",
+                               "a\r\n\x1A" + std::string(3 * kLongestTornTail, 't'), "a\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SequentialFilesTest, WithoutATestForTornWritesOnlyAByte26IsCut) {
+  WriteFile("file",
+            "a\r\ntor\x1A"
+            "b");
+  ASSERT_FALSE(files_.Open("file", FileMode::kAppend, kAppend));
+  EXPECT_FALSE(files_.WriteText(kAppend, "new", true));
+  files_.Close(kAppend);
+  EXPECT_EQ(ReadBack("file"), "a\r\ntor\r\nnew\r\n");
+}
+
+// A first write that fails takes its line end with it: the next one that
+// succeeds still starts on a new line.
+TEST_F(SequentialFilesTest, AFailedFirstWriteLeavesTheLineEndToTheNext) {
+  WriteFile("file", "kept");
+  ASSERT_FALSE(files_.Open("file", FileMode::kAppend, kAppend));
+  {
+    ScopedFileSizeLimit limit(5);
+    EXPECT_EQ(files_.WriteText(kAppend, "cut", true).number, 61);
+  }
+  EXPECT_EQ(ReadBack("file"), "kept");
+  EXPECT_FALSE(files_.WriteText(kAppend, "next", true));
+  EXPECT_EQ(ReadBack("file"), "kept\r\nnext\r\n");
+}
+
 TEST_F(SequentialFilesTest, AppendingToAReadOnlyFileIsPermissionDenied) {
   WriteFile("file", "kept\r\n");
   testing::ScopedLockedFile locked(PathOf("file"), 0444);
   FileError error = files_.Open("file", FileMode::kAppend, kAppend);
   EXPECT_EQ(error.number, 70);
   EXPECT_EQ(error.message, "Permission denied");
+  EXPECT_EQ(ReadBack("file"), "kept\r\n");
+}
+
+// --- Writes that another program's appends meet.
+
+// Should another program append right after a write of ours that failed
+// partway, cutting ours off would take its bytes too: ours stay instead.
+TEST_F(SequentialFilesTest, ACutBackNeverTakesWhatAnotherProgramAppended) {
+  WriteFile("file", "a\r\n");
+  ASSERT_FALSE(files_.Open("file", FileMode::kAppend, kAppend));
+  testing::ScopedAppendWrites halfThenTheOther([&](int fd, const void* bytes, size_t size) {
+    ssize_t written = testing::PlainAppend(fd, bytes, size / 2);
+    int other = ::open(PathOf("file").c_str(), O_WRONLY | O_APPEND);
+    EXPECT_EQ(::write(other, "other\r\n", 7), 7);
+    ::close(other);
+    return written;
+  });
+  EXPECT_EQ(files_.WriteText(kAppend, "ours", true).number, 61);
+  EXPECT_EQ(ReadBack("file"),
+            "a\r\nour"
+            "other\r\n");
+}
+
+// --- Locks.
+
+TEST_F(SequentialFilesTest, ALockKeepsOutEveryOtherOpenUntilReleased) {
+  SequentialFiles other(folder_.path());
+  EXPECT_EQ(files_.TryLock("file", true), LockResult::kLocked);
+  EXPECT_TRUE(Exists("file"));
+  EXPECT_EQ(other.TryLock("file", true), LockResult::kBusy);
+  EXPECT_EQ(files_.TryLock("file", true), LockResult::kBusy);  // a second lock of our own
+  files_.UnlockAll();
+  EXPECT_EQ(other.TryLock("file", true), LockResult::kLocked);
+  other.CloseAll();
+  EXPECT_EQ(files_.TryLock("file", true), LockResult::kLocked);
+}
+
+TEST_F(SequentialFilesTest, AFileThatIsNoRegularFileIsNotLockable) {
+  EXPECT_EQ(files_.TryLock("missing", false), LockResult::kNotLockable);
+  EXPECT_FALSE(Exists("missing"));
+  MakeFolder("folder");
+  EXPECT_EQ(files_.TryLock("folder", true), LockResult::kNotLockable);
+  MakeFifo("fifo");
+  EXPECT_EQ(files_.TryLock("fifo", true), LockResult::kNotLockable);
+  EXPECT_EQ(files_.TryLock("", true), LockResult::kNotLockable);
+}
+
+TEST_F(SequentialFilesTest, AReadOnlyFileCanBeLocked) {
+  WriteFile("file", "kept\r\n");
+  testing::ScopedLockedFile locked(PathOf("file"), 0444);
+  EXPECT_EQ(files_.TryLock("file", true), LockResult::kLocked);
   EXPECT_EQ(ReadBack("file"), "kept\r\n");
 }
 
