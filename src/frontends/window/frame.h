@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/text_screen.h"
 #include "frontends/window/font.h"
+#include "platform/text_screen.h"
 
 namespace noughts {
 
@@ -23,9 +23,12 @@ inline constexpr int kCursorLastPixelRow = 15;
 // drawn when the screen shows it and the blink is in its on phase.
 void RenderFrame(const ScreenSnapshot& screen, bool blinkOn, std::span<uint32_t> frame);
 
-// The blink phase at a time in milliseconds: on and off for 250 ms each.
+// The cursor is on and off for this long each.
+inline constexpr uint64_t kBlinkMilliseconds = 250;
+
+// The blink phase at a time in milliseconds.
 inline bool CursorBlinkOn(uint64_t milliseconds) {
-  return milliseconds / 250 % 2 == 0;
+  return milliseconds / kBlinkMilliseconds % 2 == 0;
 }
 
 }  // namespace noughts

@@ -11,13 +11,17 @@ constexpr const char* kWindowTitle = "KORVALIN - noughts and crosses";
 
 std::unique_ptr<GameWindow> GameWindow::Create(std::string& error) {
   std::unique_ptr<GameWindow> window(new GameWindow);
-  // Placed in the corner: the game centres it when it starts up.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640x480 text grid drawn a few times a second needs no graphics card:
+  // SDL's software renderer, straight into the window's own X image. A GL
+  // renderer (or a GL texture behind the window surface) would start a
+  // software-rendering thread per core under a display without one.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Placed in the corner: the game centres it when it starts up.
   window->window_ = SDL_CreateWindow(kWindowTitle, 0, 0, kFrameWidth, kFrameHeight,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window->window_ != nullptr) {
-    SDL_SetWindowMinimumSize(window->window_, kFrameWidth, kFrameHeight);
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (window->renderer_ != nullptr) {
     SDL_RenderSetLogicalSize(window->renderer_, kFrameWidth, kFrameHeight);
@@ -29,6 +33,8 @@ std::unique_ptr<GameWindow> GameWindow::Create(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
+  // Once the renderer is made: making one may remake the window without it.
+  SDL_SetWindowMinimumSize(window->window_, kFrameWidth, kFrameHeight);
   window->frame_.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
   return window;
 }

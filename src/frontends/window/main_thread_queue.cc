@@ -7,6 +7,7 @@ bool MainThreadQueue::RunAndWait(std::function<void()> task) {
   std::unique_lock lock(mutex_);
   if (closed_) return false;
   waiting_.push_back(&request);
+  wake_();
   finished_.wait(lock, [&] { return request.finished; });
   return request.ran;
 }

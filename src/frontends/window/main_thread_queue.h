@@ -12,6 +12,10 @@ namespace noughts {
 
 class MainThreadQueue {
  public:
+  // `wake`, called on the caller's thread, rouses the main thread when a
+  // task is waiting (it may be asleep on its window events).
+  explicit MainThreadQueue(std::function<void()> wake = [] {}) : wake_(std::move(wake)) {}
+
   // Any thread but the main one. Runs `task` on the main thread and returns
   // true once it has run; returns false without running it when the queue
   // is closed, before or while waiting.
@@ -33,6 +37,7 @@ class MainThreadQueue {
     bool ran = false;
   };
 
+  std::function<void()> wake_;
   std::mutex mutex_;
   std::condition_variable finished_;
   std::deque<Request*> waiting_;

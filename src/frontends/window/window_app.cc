@@ -19,58 +19,136 @@
 namespace noughts {
 namespace {
 
-constexpr Uint64 kPassMilliseconds = 16;
+// While the game runs, how often its screen is looked at for changes: about
+// two frames of a 60 Hz display, quick enough to follow the play.
+constexpr int kBusyPollMilliseconds = 33;
+// While the game waits and no cursor blinks, nothing changes but through an
+// event; this only bounds the wait.
+constexpr int kIdleWaitMilliseconds = 1000;
 
-// Returns false when the window was closed.
-bool HandleEvent(const SDL_Event& event, Platform& platform) {
-  switch (event.type) {
-    case SDL_QUIT:
-      platform.RequestClose();
-      return false;
-    case SDL_KEYDOWN:
-      ForwardKeyPress(event.key.keysym.sym, platform);
-      return true;
-    case SDL_TEXTINPUT:
-      for (Key key : KeysFromText(event.text.text)) platform.keys().Push(key);
-      return true;
-    default:
-      return true;
-  }
-}
+// The main thread: window events, work handed over by the program thread, and
+// a new frame only when something on it changed (the text screen, the cursor's
+// blink phase, or the window's contents were lost). In between it sleeps on
+// the window's events.
+class DisplayLoop : public BoxHost {
+ public:
+  DisplayLoop(GameWindow& window, MainThreadQueue& mainThread)
+      : window_(window), mainThread_(mainThread) {}
 
-// Every 16 ms: window events, then work handed over by the program thread;
-// every second pass a new frame. Returns when the program has ended or the
-// window was closed.
-void RunDisplayLoop(GameWindow& window, Platform& platform, MainThreadQueue& mainThread,
-                    const std::atomic<bool>& programEnded) {
-  for (uint64_t pass = 0; !programEnded; ++pass) {
-    Uint64 passStart = SDL_GetTicks64();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (!HandleEvent(event, platform)) return;
+  // Returns when the program has ended or the window was closed.
+  void Run(WindowFrontend& frontend, Platform& platform, const std::atomic<bool>& programEnded) {
+    frontend_ = &frontend;
+    platform_ = &platform;
+    while (!programEnded) {
+      SDL_Event event;
+      bool gotEvent = SDL_WaitEventTimeout(&event, MillisecondsToWait()) == 1;
+      while (gotEvent) {
+        if (!HandleEvent(event)) return;
+        gotEvent = SDL_PollEvent(&event) == 1;
+      }
+      mainThread_.RunPending();
+      ShowIfChanged();
     }
-    mainThread.RunPending();
-    if (pass % 2 == 1) {
-      window.Present(platform.screen().Snapshot(), CursorBlinkOn(SDL_GetTicks64()));
-    }
-    Uint64 spent = SDL_GetTicks64() - passStart;
-    if (spent < kPassMilliseconds) SDL_Delay(static_cast<Uint32>(kPassMilliseconds - spent));
   }
+
+  void BeforeBox() override { ShowIfChanged(); }
+
+  void AfterBox() override {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    framePossiblyLost_ = true;  // the box may have lain over the window
+  }
+
+ private:
+  // Returns false when the window was closed.
+  bool HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        frontend_->Close(*platform_);
+        return false;
+      case SDL_KEYDOWN:
+        HandleKeyPress(event.key.keysym.sym);
+        return true;
+      case SDL_TEXTINPUT:
+        for (Key key : KeysFromText(event.text.text)) frontend_->KeyTyped(key, *platform_);
+        return true;
+      case SDL_WINDOWEVENT:
+        framePossiblyLost_ = true;  // shown, exposed, resized...
+        return true;
+      default:
+        return true;
+    }
+  }
+
+  void HandleKeyPress(SDL_Keycode code) {
+    KeyPressOutcome outcome = ForwardKeyPress(code, *platform_);
+    if (outcome.typed) frontend_->KeyTyped(*outcome.typed, *platform_);
+    // A key that types a character sends it as the text input right after
+    // its press: that character ended the pause too.
+    SDL_Event next;
+    if (outcome.endedPause &&
+        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    }
+  }
+
+  // The game is still when it waits for a key or holds in a pause, and its
+  // screen has not changed since the last look (a pause holds only at the
+  // game's next step).
+  int MillisecondsToWait() const {
+    bool still = (frontend_->GameWaitsForKeys() || platform_->Paused()) && !changedLastPass_;
+    if (!still) return kBusyPollMilliseconds;
+    if (!shownCursor_) return kIdleWaitMilliseconds;
+    return static_cast<int>(kBlinkMilliseconds - SDL_GetTicks64() % kBlinkMilliseconds);
+  }
+
+  void ShowIfChanged() {
+    ScreenSnapshot screen = platform_->screen().Snapshot();
+    bool blinkOn = CursorBlinkOn(SDL_GetTicks64());
+    changedLastPass_ = screen.version != shownVersion_;
+    bool blinkChanged = screen.cursorVisible && blinkOn != shownBlinkOn_;
+    if (!changedLastPass_ && !blinkChanged && !framePossiblyLost_) return;
+    window_.Present(screen, blinkOn);
+    shownVersion_ = screen.version;
+    shownBlinkOn_ = blinkOn;
+    shownCursor_ = screen.cursorVisible;
+    framePossiblyLost_ = false;
+  }
+
+  GameWindow& window_;
+  MainThreadQueue& mainThread_;
+  WindowFrontend* frontend_ = nullptr;
+  Platform* platform_ = nullptr;
+  uint64_t shownVersion_ = 0;
+  bool shownBlinkOn_ = false;
+  bool shownCursor_ = false;
+  bool changedLastPass_ = true;
+  bool framePossiblyLost_ = true;
+};
+
+// Rouses the main thread from SDL_WaitEventTimeout; any thread.
+void WakeMainThread() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 int RunWithWindow(GameWindow& window, const std::filesystem::path& folder) {
-  MainThreadQueue mainThread;
-  WindowFrontend frontend(mainThread, window.sdl());
+  MainThreadQueue mainThread(WakeMainThread);
+  DisplayLoop loop(window, mainThread);
+  WindowFrontend frontend(mainThread, window.sdl(), loop, WakeMainThread);
   Platform platform(frontend, folder);
   std::atomic<bool> programEnded{false};
   int exitCode = 0;
   std::thread programThread([&] {
     exitCode = RunProgram(platform);
     programEnded = true;
+    WakeMainThread();
   });
   pthread_setname_np(programThread.native_handle(), "ProgramThread");
   SDL_StartTextInput();
-  RunDisplayLoop(window, platform, mainThread, programEnded);
+  loop.Run(frontend, platform, programEnded);
   // The program thread stops at the end of its current step; anything it
   // still waits for on this thread is dropped.
   mainThread.Close();
@@ -78,30 +156,55 @@ int RunWithWindow(GameWindow& window, const std::filesystem::path& folder) {
   return exitCode;
 }
 
+// The displays the environment names, such as "DISPLAY=:0"; "" for none.
+std::string NamedDisplays() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) continue;
+    if (!named.empty()) named += " and ";
+    named += std::string(variable) + "=" + value;
+  }
+  return named;
+}
+
 // Lets SDL try only the desktops that are there: with none it would fall back
-// to an off-screen window nobody sees. Returns why there is no display, or ""
-// when there may be one. A driver the user chose through SDL_VIDEODRIVER stands.
-std::string ChooseVideoDrivers() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return "";
+// to an off-screen window nobody sees. Returns false when there is none. A
+// driver the user chose through SDL_VIDEODRIVER stands.
+bool ChooseVideoDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
   std::string drivers;
   if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
   if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += "wayland,";
-  if (drivers.empty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (drivers.empty()) return false;
   drivers.pop_back();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  return "";
+  return true;
+}
+
+// Why the game window cannot be opened, which display it tried, and where
+// to play instead: one line.
+void ReportNoDisplay(const std::filesystem::path& folder, bool driverChosen) {
+  std::string why;
+  if (!driverChosen) {
+    why = "no display to open the game window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  } else if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+    why = std::string("cannot open a display (SDL: ") + SDL_GetError() + ")";
+  } else {
+    why = "cannot open the display " + NamedDisplays() + " (SDL: " + SDL_GetError() + ")";
+  }
+  std::error_code ignored;
+  std::filesystem::path terminalGame = std::filesystem::proximate(folder / "noughts", ignored);
+  std::fprintf(stderr, "noughts-window: %s; the terminal game, %s, needs no display\n", why.c_str(),
+               terminalGame.c_str());
 }
 
 }  // namespace
 
 int RunWindowGame(const std::filesystem::path& folder) {
-  std::string noDisplay = ChooseVideoDrivers();
-  if (noDisplay.empty() && SDL_Init(SDL_INIT_VIDEO) != 0) noDisplay = SDL_GetError();
-  if (!noDisplay.empty()) {
-    std::fprintf(stderr,
-                 "noughts-window: no display to open the game window on (%s); "
-                 "the terminal game, noughts, needs none\n",
-                 noDisplay.c_str());
+  bool driverChosen = ChooseVideoDrivers();
+  if (!driverChosen || SDL_Init(SDL_INIT_VIDEO) != 0) {
+    ReportNoDisplay(folder, driverChosen);
     return 1;
   }
   std::string error;

@@ -27,7 +27,40 @@ int ShowBox(SDL_Window* parent, const std::string& title, const std::string& mes
 }  // namespace
 
 void WindowFrontend::WaitForKeys(Platform& platform) {
-  Sleep(0.01, platform);
+  std::unique_lock lock(mutex_);
+  waitingForKeys_ = true;
+  wakeMainThread_();
+  changed_.wait(lock, [&] { return platform.CloseRequested() || platform.keys().Size() > 0; });
+  waitingForKeys_ = false;
+}
+
+void WindowFrontend::Sleep(double seconds, Platform& platform) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                    [&] { return platform.CloseRequested(); });
+}
+
+void WindowFrontend::KeyTyped(Key key, Platform& platform) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!platform.keys().Push(key)) return;
+    waitingForKeys_ = false;
+  }
+  changed_.notify_all();
+}
+
+void WindowFrontend::Close(Platform& platform) {
+  platform.RequestClose();
+  { std::lock_guard lock(mutex_); }  // a waiter has checked the close before, or sees it now
+  changed_.notify_all();
+}
+
+void WindowFrontend::RunBox(const std::function<void()>& showBox) {
+  mainThread_.RunAndWait([&] {
+    boxHost_.BeforeBox();
+    showBox();
+    boxHost_.AfterBox();
+  });
 }
 
 ErrorChoice WindowFrontend::AskUnhandledError(const std::string& title,
@@ -37,14 +70,14 @@ ErrorChoice WindowFrontend::AskUnhandledError(const std::string& title,
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesButton, "Yes"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoButton, "No"}};
   int pressed = -1;
-  mainThread_.RunAndWait([&] { pressed = ShowBox(window_, title, message, buttons); });
+  RunBox([&] { pressed = ShowBox(window_, title, message, buttons); });
   return pressed == kYesButton ? ErrorChoice::kYes : ErrorChoice::kNo;
 }
 
 void WindowFrontend::ShowCriticalError(const std::string& title, const std::string& message) {
   std::vector<SDL_MessageBoxButtonData> buttons{
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
-  mainThread_.RunAndWait([&] { ShowBox(window_, title, message, buttons); });
+  RunBox([&] { ShowBox(window_, title, message, buttons); });
 }
 
 void WindowFrontend::HideGameWindow() {

@@ -4,19 +4,45 @@
 
 #include <SDL.h>
 
-#include "platform/platform.h"
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
 #include "frontends/window/main_thread_queue.h"
+#include "platform/platform.h"
 
 namespace noughts {
 
+// The main thread's side of an error box.
+class BoxHost {
+ public:
+  // Just before the box opens: the window shows the screen as it stands.
+  virtual void BeforeBox() = 0;
+  // Once it is answered: keys typed at the game window meanwhile are dropped,
+  // since the box owned the keyboard.
+  virtual void AfterBox() = 0;
+
+ protected:
+  ~BoxHost() = default;
+};
+
 class WindowFrontend : public Frontend {
  public:
-  // `window` must outlive the program thread.
-  WindowFrontend(MainThreadQueue& mainThread, SDL_Window* window)
-      : mainThread_(mainThread), window_(window) {}
+  // `window` must outlive the program thread. `wakeMainThread` rouses the
+  // main thread from its wait for window events, from any thread.
+  WindowFrontend(MainThreadQueue& mainThread, SDL_Window* window, BoxHost& boxHost,
+                 std::function<void()> wakeMainThread)
+      : mainThread_(mainThread),
+        window_(window),
+        boxHost_(boxHost),
+        wakeMainThread_(std::move(wakeMainThread)) {}
 
-  // Keys arrive from the main thread; this polls every 10 ms.
+  // --- Program thread.
+  // Sleeps until a key is typed or the window closed; on the way it wakes the
+  // main thread, which then shows the screen the game has left still.
   void WaitForKeys(Platform& platform) override;
+  void Sleep(double seconds, Platform& platform) override;
   // A close of the box, or of the window before the box could be shown,
   // answers No.
   ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override;
@@ -27,9 +53,24 @@ class WindowFrontend : public Frontend {
   // the main thread has centred it.
   void CenterGameWindow() override;
 
+  // --- Main thread.
+  // A key for the key buffer (dropped when it is full).
+  void KeyTyped(Key key, Platform& platform);
+  // The window close: the game stops at the end of its current step.
+  void Close(Platform& platform);
+  // Whether the game sleeps until the next key; typing a key makes it busy.
+  bool GameWaitsForKeys() const { return waitingForKeys_; }
+
  private:
+  void RunBox(const std::function<void()>& showBox);
+
   MainThreadQueue& mainThread_;
   SDL_Window* window_;
+  BoxHost& boxHost_;
+  std::function<void()> wakeMainThread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<bool> waitingForKeys_{false};
 };
 
 }  // namespace noughts

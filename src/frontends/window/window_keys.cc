@@ -22,6 +22,26 @@ bool IsKeyWithoutCharacter(SDL_Keycode code) {
   }
 }
 
+bool IsModifierKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::optional<Key> KeyFromKeyPress(SDL_Keycode code) {
@@ -65,13 +85,17 @@ std::vector<Key> KeysFromText(std::string_view utf8) {
   return keys;
 }
 
-void ForwardKeyPress(SDL_Keycode code, Platform& platform) {
+KeyPressOutcome ForwardKeyPress(SDL_Keycode code, Platform& platform) {
   if (code == SDLK_PAUSE) {
     platform.RequestPause();
-    return;
+    return {};
   }
-  if (platform.Paused()) platform.EndPause();
-  if (auto key = KeyFromKeyPress(code)) platform.keys().Push(*key);
+  if (IsModifierKey(code)) return {};
+  if (platform.Paused()) {
+    platform.EndPause();
+    return {std::nullopt, true};
+  }
+  return {KeyFromKeyPress(code), false};
 }
 
 }  // namespace noughts

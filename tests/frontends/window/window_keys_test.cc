@@ -45,15 +45,37 @@ TEST(WindowKeysTest, TextInputGivesLatin1Bytes) {
   for (const Case& c : cases) EXPECT_EQ(KeysFromText(c.utf8), c.keys) << c.utf8;
 }
 
-TEST(WindowKeysTest, PauseHoldsTheGameAndTheNextKeyEndsIt) {
+TEST(WindowKeysTest, TheKeyThatEndsAPauseTypesNothing) {
+  // Return would answer the question the game waits at; a letter key would
+  // type its character through the text input that follows its press.
+  for (SDL_Keycode ending : {SDLK_RETURN, SDLK_z, SDLK_LEFT, SDLK_ESCAPE}) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, ".");
+    KeyPressOutcome pause = ForwardKeyPress(SDLK_PAUSE, platform);
+    EXPECT_TRUE(platform.Paused());
+    EXPECT_EQ(pause.typed, std::nullopt);  // Pause itself types nothing
+    KeyPressOutcome end = ForwardKeyPress(ending, platform);
+    EXPECT_FALSE(platform.Paused()) << "key code " << ending;
+    EXPECT_EQ(end.typed, std::nullopt) << "key code " << ending;
+    EXPECT_TRUE(end.endedPause) << "key code " << ending;
+    // Once the pause is over, keys type again.
+    KeyPressOutcome after = ForwardKeyPress(SDLK_RETURN, platform);
+    EXPECT_EQ(after.typed, kKeyEnter);
+    EXPECT_FALSE(after.endedPause);
+  }
+}
+
+TEST(WindowKeysTest, ShiftAloneLeavesThePauseForTheLetterAfterIt) {
   ScriptedFrontend frontend;
   Platform platform(frontend, ".");
   ForwardKeyPress(SDLK_PAUSE, platform);
-  EXPECT_TRUE(platform.Paused());
-  EXPECT_EQ(platform.keys().Size(), 0u);  // Pause itself types nothing
-  ForwardKeyPress(SDLK_RETURN, platform);
-  EXPECT_FALSE(platform.Paused());
-  EXPECT_EQ(platform.keys().TryPop(), kKeyEnter);  // and the ending key is taken as typed
+  for (SDL_Keycode modifier : {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RALT, SDLK_CAPSLOCK}) {
+    KeyPressOutcome outcome = ForwardKeyPress(modifier, platform);
+    EXPECT_TRUE(platform.Paused()) << "key code " << modifier;
+    EXPECT_FALSE(outcome.endedPause);
+  }
+  EXPECT_TRUE(ForwardKeyPress(SDLK_z, platform).endedPause);
+  EXPECT_EQ(platform.keys().Size(), 0u);
 }
 
 }  // namespace
