@@ -2,7 +2,7 @@
 # Installs what building, playing and testing the game needs on Debian 12.
 set -euo pipefail
 packages=(g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux
-  libsdl2-dev console-setup-linux libx11-dev libxtst-dev xvfb xauth
+  libsdl2-dev console-setup-linux libx11-dev libxtst-dev libxcomposite-dev xvfb xauth
   clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

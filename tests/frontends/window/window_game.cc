@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -93,6 +94,21 @@ std::optional<int> WindowGame::WaitForExit(std::chrono::milliseconds timeout) {
 
 bool WindowGame::Running() {
   return pid_ > 0 && !WaitForExit(0ms);
+}
+
+std::chrono::milliseconds WindowGame::CpuTime() const {
+  // Fields 14 and 15 of /proc/PID/stat, user and system time in clock ticks,
+  // come after the name in parentheses, which may hold blanks.
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return {};
+  std::istringstream fields(stat.substr(nameEnd + 2));
+  std::string field;
+  for (int skipped = 3; skipped <= 13; ++skipped) fields >> field;
+  long long userTicks = 0, systemTicks = 0;
+  fields >> userTicks >> systemTicks;
+  return std::chrono::milliseconds((userTicks + systemTicks) * 1000 / sysconf(_SC_CLK_TCK));
 }
 
 std::string WindowGame::ErrorOutput() const {

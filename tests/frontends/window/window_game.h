@@ -30,6 +30,8 @@ class WindowGame {
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
   std::string ErrorOutput() const;
+  // The processor time the program has used so far, all its threads.
+  std::chrono::milliseconds CpuTime() const;
 
  private:
   std::filesystem::path folder_;

@@ -214,16 +214,23 @@ class WindowGameTest : public ::testing::Test {
   FolderFiles files_;
 };
 
-TEST(WindowWithoutDisplayTest, SaysSoInOneLineAndFails) {
+TEST(WindowWithoutDisplayTest, SaysWhichDisplayInOneLineAndFails) {
   // No DISPLAY at all, and one where no X server listens.
-  for (const char* display : {"", ":65432"}) {
+  struct Case {
+    const char* display;
+    const char* named;  // how the message names what it could not open
+  };
+  for (const Case& c : {Case{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                        Case{":65432", "cannot open the display DISPLAY=:65432"}}) {
     WindowGame game;
-    ASSERT_TRUE(game.Start(display));
+    ASSERT_TRUE(game.Start(c.display));
     std::optional<int> exitCode = game.WaitForExit(60s);
-    ASSERT_TRUE(exitCode) << "DISPLAY=" << display;
-    EXPECT_NE(*exitCode, 0);
+    ASSERT_TRUE(exitCode) << "DISPLAY=" << c.display;
+    EXPECT_EQ(*exitCode, 1);
     std::string errors = game.ErrorOutput();
-    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the terminal game"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("/noughts, needs no display"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   }
 }
@@ -238,6 +245,10 @@ TEST_F(WindowGameTest, TitleScreenInACentredWindowMatchesTheScreenCellForCell) {
   EXPECT_EQ(place.height, 480);
   EXPECT_EQ(place.x, (x_->ScreenWidth() - 640) / 2);
   EXPECT_EQ(place.y, (x_->ScreenHeight() - 480) / 2);
+  // A window manager must not shrink it below the whole screen.
+  WindowPlace smallest = x_->MinimumSize(window_);
+  EXPECT_EQ(smallest.width, 640);
+  EXPECT_EQ(smallest.height, 480);
 }
 
 TEST_F(WindowGameTest, TypedGameAndStatisticsAreShownCellForCell) {
@@ -369,6 +380,123 @@ TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
   EXPECT_TRUE(WaitForText("LEARN(KV) =")) << ScreenText();
   // The won game was still stored after the damaged record.
   EXPECT_GT(ReadFile(game_.folder() / kXLearningFile).size(), std::string(kDamagedRecord).size());
+}
+
+// The processor share of the window program over a few seconds: a fraction
+// of one core.
+double CpuShareOver(WindowGame& game, std::chrono::milliseconds span) {
+  auto cpuBefore = game.CpuTime();
+  auto wallBefore = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(span);
+  auto cpu = game.CpuTime() - cpuBefore;
+  auto wall = std::chrono::steady_clock::now() - wallBefore;
+  return std::chrono::duration<double>(cpu) / std::chrono::duration<double>(wall);
+}
+
+TEST_F(WindowGameTest, IdleWindowUsesAlmostNoProcessorAtAQuestionOrInAPause) {
+  // Far above what an idle window takes (well under 1%), far below the 18%
+  // of a window that draws 30 frames a second, whatever else the machine runs.
+  constexpr double kMostShare = 0.06;
+  constexpr auto kSpan = 4s;
+  StartGame();
+  Answer(kTitlePrompt, "\n");
+  ASSERT_TRUE(ShowsExpectedScreen());  // the cursor blinks at the question
+  std::this_thread::sleep_for(500ms);  // start-up work done
+  EXPECT_LT(CpuShareOver(game_, kSpan), kMostShare) << "at a question";
+
+  Type("1\n");
+  Answer(kSpeedPrompt, "999999999999\n");  // a pause of the game far longer than the test
+  Answer(kGameTypePrompt, "2\n");
+  for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+  ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
+  x_->PressKey(window_, "Pause");
+  std::this_thread::sleep_for(500ms);
+  // Without the Pause key the game's pause is a busy loop: a whole core.
+  EXPECT_LT(CpuShareOver(game_, kSpan), kMostShare) << "held by the Pause key";
+}
+
+// The key that ends a pause only ends it. Return would otherwise answer the
+// final question and start the series anew; a letter would stand before the
+// answer.
+class PauseEndingKeyTest : public WindowGameTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PauseEndingKeyTest, TypesNothing) {
+  StartGame();
+  Answer(kTitlePrompt, "\n");
+  Answer(kGameCountPrompt, "1\n");
+  Answer(kSpeedPrompt, "1000000000\n");  // a game of a few seconds
+  Answer(kGameTypePrompt, "2\n");
+  for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+  ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
+  x_->PressKey(window_, "Pause");
+  x_->PressKey(window_, GetParam());
+  auto question = WaitForText("(Q) TO QUIT! ?");
+  ASSERT_TRUE(question) << ScreenText();
+  // The answer is still to be typed: what comes now stands right after "? ".
+  Type("q");
+  ASSERT_TRUE(WaitForText("(Q) TO QUIT! ? q ")) << ScreenText();
+  EXPECT_FALSE(ReadPicture(x_->Grab(window_)).Contains(kTitlePrompt));
+  Type("\n");
+  ASSERT_TRUE(WaitForText("Press any key to continue")) << ScreenText();
+  Press("Return");
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseEndingKeyTest, ::testing::Values("Return", "z"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(WindowGameTest, ErrorBoxOpensOverTheScreenAsItStands) {
+  // The X player's learning file ends in an empty line: reading it on X's
+  // first turn, right after O's move, meets the end of the file.
+  PutLearningFile(kXLearningFile, "\"XX#OO####\",\"C\",6,\"XXXOO####\",1\r\n\r\n");
+  StartGame();
+  ASSERT_TRUE(x_->KeepPixelsUnderCover(window_)) << "no Composite extension";
+  Answer(kTitlePrompt, "\n");
+  Answer(kGameCountPrompt, "1\n");
+  Answer(kSpeedPrompt, "1\n");
+  Answer(kGameTypePrompt, "1\n");
+  Answer("USE THE LEARNING AI", "\n");
+  Answer("SAVE THE LEARNING AI", "n\n");
+  Answer("USE THE KORVALINX AI", "n\n");
+  Answer("ENTER WHO MOVES FIRST!", "o\n");
+  Answer("HUMAN(O) MOVE!", "e\n");
+  XWindowId box = x_->FindWindow(kErrorBoxTitle, kSeen);
+  ASSERT_NE(box, 0u) << ScreenText();
+  EXPECT_EQ(x_->Title(box), "Unhandled Error #62");
+  DrawnBox(box);
+  // Over cell E ("(E)=" on row 11 from column 40), where a window manager
+  // would put a box: over the middle of its window.
+  WindowPlace place = x_->Place(window_), boxPlace = x_->Place(box);
+  x_->MoveAndResize(box, place.x + 38 * 8, place.y + 9 * 16, boxPlace.width, boxPlace.height);
+  ASSERT_TRUE(WaitUntil([&] { return x_->Place(box).x != boxPlace.x; }, kSeen));
+  Image behind = x_->Grab(window_);
+  WritePng(std::filesystem::path(NOUGHTS_SCREENSHOT_DIR) / "behind-error-box.png", behind);
+  PictureText shown = ReadPicture(behind);
+  EXPECT_TRUE(shown.Contains("(E)= O")) << shown.Text();
+  // Every cell reads as a character: none shows the box.
+  EXPECT_TRUE(std::none_of(shown.rows.begin(), shown.rows.end(), [](const std::string& row) {
+    return row.find(kUnreadable) != row.npos;
+  })) << shown.Text();
+}
+
+TEST_F(WindowGameTest, KeysTypedWhileABoxIsUpDoNotReachTheGame) {
+  XWindowId box = WinOverADamagedLearningFile();
+  ASSERT_NE(box, 0u) << ScreenText();
+  DrawnBox(box);
+  // Typed at the game window under the box (where the keyboard stays without
+  // a window manager), and at the box itself.
+  x_->Type(window_, "c");
+  x_->Type(box, "c");
+  for (int boxes = 0; box != 0 && boxes < 20; ++boxes) {
+    DrawnBox(box);
+    x_->PressKey(box, "Return");
+    ASSERT_TRUE(WaitUntil([&] { return !x_->Place(box).viewable; }, kSeen)) << "box " << boxes;
+    box = NextBoxBeforeTheStatistics();
+  }
+  ASSERT_TRUE(WaitForText("(Q) TO QUIT! ?")) << ScreenText();
+  Type("q");
+  EXPECT_TRUE(ShowsExpectedScreen("after-the-boxes"));
 }
 
 enum class BoxAnswer { kNo, kCloseTheBox };

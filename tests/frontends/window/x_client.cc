@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xcomposite.h>
 #include <X11/keysym.h>
 
 #include <thread>
@@ -75,6 +76,17 @@ WindowPlace XClient::Place(XWindowId window) {
   return place;
 }
 
+WindowPlace XClient::MinimumSize(XWindowId window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  WindowPlace size;
+  if (XGetWMNormalHints(display_, window, &hints, &supplied) && (hints.flags & PMinSize)) {
+    size.width = hints.min_width;
+    size.height = hints.min_height;
+  }
+  return size;
+}
+
 int XClient::ScreenWidth() {
   return DisplayWidth(display_, DefaultScreen(display_));
 }
@@ -138,6 +150,14 @@ Image XClient::Grab(XWindowId window) {
   }
   XDestroyImage(shot);
   return image;
+}
+
+bool XClient::KeepPixelsUnderCover(XWindowId window) {
+  int eventBase = 0, errorBase = 0;
+  if (!XCompositeQueryExtension(display_, &eventBase, &errorBase)) return false;
+  XCompositeRedirectWindow(display_, window, CompositeRedirectAutomatic);
+  XSync(display_, False);
+  return true;
 }
 
 void XClient::MoveAndResize(XWindowId window, int x, int y, int width, int height) {

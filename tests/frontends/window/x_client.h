@@ -44,6 +44,9 @@ class XClient {
   XWindowId FindWindow(std::string_view title, std::chrono::milliseconds timeout);
   std::string Title(XWindowId window);
   WindowPlace Place(XWindowId window);
+  // The smallest size the window asks a window manager to keep it at (its
+  // WM_NORMAL_HINTS); 0x0 when it asks for none.
+  WindowPlace MinimumSize(XWindowId window);
   int ScreenWidth();
   int ScreenHeight();
 
@@ -55,6 +58,9 @@ class XClient {
 
   // The window's pixels; it must lie wholly on the screen. Empty on failure.
   Image Grab(XWindowId window);
+  // From now on the window keeps its own pixels where other windows cover it,
+  // and Grab gives them (as a compositing window manager would see them).
+  bool KeepPixelsUnderCover(XWindowId window);
   void MoveAndResize(XWindowId window, int x, int y, int width, int height);
   // Asks the window to close, with the message a window manager sends when
   // the user clicks its close button.
