@@ -4,10 +4,13 @@ namespace noughts {
 
 bool MainThreadQueue::RunAndWait(std::function<void()> task) {
   Request request{std::move(task)};
-  std::unique_lock lock(mutex_);
-  if (closed_) return false;
-  waiting_.push_back(&request);
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    waiting_.push_back(&request);
+  }
   wake_();
+  std::unique_lock lock(mutex_);
   finished_.wait(lock, [&] { return request.finished; });
   return request.ran;
 }

@@ -44,5 +44,26 @@ TEST(MainThreadQueueTest, AfterCloseTasksAreRefusedAtOnce) {
   EXPECT_FALSE(taskRan);
 }
 
+TEST(MainThreadQueueTest, AWaitingTaskWakesTheMainThreadFirst) {
+  // The main thread sleeps on window events until woken: each task must wake
+  // it, and be waiting by then.
+  std::atomic<int> wakes{0};
+  std::atomic<size_t> waitingAtWake{0};
+  MainThreadQueue* queueSeen = nullptr;
+  MainThreadQueue queue([&] {
+    ++wakes;
+    waitingAtWake = queueSeen->Waiting();
+  });
+  queueSeen = &queue;
+  for (int task = 1; task <= 2; ++task) {
+    std::thread caller([&] { queue.RunAndWait([] {}); });
+    while (wakes < task) std::this_thread::yield();
+    EXPECT_EQ(waitingAtWake, 1u);
+    queue.RunPending();
+    caller.join();
+  }
+  EXPECT_EQ(wakes, 2);
+}
+
 }  // namespace
 }  // namespace noughts
