@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/window/x_client.h"
 #include "platform/text_screen.h"
+#include "frontends/window/x_client.h"
 
 namespace noughts::testing {
 
