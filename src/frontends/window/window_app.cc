@@ -182,6 +182,18 @@ bool ChooseVideoDrivers() {
   return true;
 }
 
+// How to start the terminal game, built next to this program: from the
+// current folder when it lies below it ("./build/noughts"), else by its full
+// path.
+std::string TerminalGameCommand(const std::filesystem::path& folder) {
+  std::filesystem::path program = folder / "noughts";
+  std::error_code error;
+  std::filesystem::path here = std::filesystem::current_path(error);
+  std::filesystem::path below = error ? program : program.lexically_relative(here);
+  if (below.empty() || below.is_absolute() || *below.begin() == "..") return program.string();
+  return (std::filesystem::path(".") / below).string();
+}
+
 // Why the game window cannot be opened, which display it tried, and where
 // to play instead: one line.
 void ReportNoDisplay(const std::filesystem::path& folder, bool driverChosen) {
@@ -193,10 +205,8 @@ void ReportNoDisplay(const std::filesystem::path& folder, bool driverChosen) {
   } else {
     why = "cannot open the display " + NamedDisplays() + " (SDL: " + SDL_GetError() + ")";
   }
-  std::error_code ignored;
-  std::filesystem::path terminalGame = std::filesystem::proximate(folder / "noughts", ignored);
   std::fprintf(stderr, "noughts-window: %s; the terminal game, %s, needs no display\n", why.c_str(),
-               terminalGame.c_str());
+               TerminalGameCommand(folder).c_str());
 }
 
 }  // namespace
