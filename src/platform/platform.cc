@@ -89,8 +89,10 @@ Key Platform::NextKey() {
 
 void Platform::ReadAnswer(LineEditor& editor) {
   screen_.SetCursorVisible(true);
+  frontend_.AnswerStarted();
   while (!editor.Feed(NextKey())) {
   }
+  frontend_.AnswerEnded(*this);
   screen_.SetCursorVisible(false);
 }
 

@@ -44,6 +44,12 @@ class Frontend {
   virtual void CenterGameWindow() {}
   // A timed wait on the game thread; returns early when a close is requested.
   virtual void Sleep(double seconds, Platform& platform);
+  // Called on the game thread around the reading of each typed answer. While
+  // one is read, a frontend may hold more keys than the key buffer takes and
+  // hand them over as the answer takes them, so that a paste loses nothing;
+  // keys still held when it ends are keys typed ahead, under the buffer's limit.
+  virtual void AnswerStarted() {}
+  virtual void AnswerEnded(Platform&) {}
 };
 
 class Platform {

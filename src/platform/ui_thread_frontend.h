@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class UiThreadFrontend : public Frontend {
   ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override;
   void ShowCriticalError(const std::string& title, const std::string& message) override;
   void Sleep(double seconds, Platform& platform) override;
+  void AnswerStarted() override;
+  void AnswerEnded(Platform& platform) override;
   // HideGameWindow, ShowGameWindow and CenterGameWindow keep the Frontend's
   // defaults and do nothing: the terminal always shows the screen, centred.
 
@@ -51,8 +54,10 @@ class UiThreadFrontend : public Frontend {
   // Readable when the game thread has news for the UI (see DrainWakes).
   int wakeFd() const { return wakeFd_; }
   void DrainWakes();
-  // A typed key: answers the box when one is shown, otherwise goes to the key
-  // buffer (dropped when it is full).
+  // A typed key: answers the box when one is shown. Otherwise, while an
+  // answer is read, it is held until the key buffer has room for it, so none
+  // is lost however fast keys come; at any other time it goes to the key
+  // buffer, and is dropped when that is full (keys typed ahead).
   void KeyTyped(Key key, Platform& platform);
   // The window close: the game stops at the end of its current step, and a box
   // shown now is answered No.
@@ -65,6 +70,8 @@ class UiThreadFrontend : public Frontend {
   bool BoxShown() const { return box_.has_value() && !boxAnswer_.has_value(); }
   void AnswerBox(Key key);
   void ShowBox(ErrorBoxRequest request);
+  // Moves held keys into the key buffer while it has room; true if any moved.
+  bool HandOverHeldKeys(Platform& platform);
 
   int wakeFd_ = -1;
   mutable std::mutex mutex_;
@@ -72,6 +79,8 @@ class UiThreadFrontend : public Frontend {
   bool waitingForKeys_ = false;
   bool closing_ = false;
   bool programEnded_ = false;
+  bool answerOpen_ = false;
+  std::deque<Key> heldKeys_;  // typed while an answer is read, oldest first
   std::optional<ErrorBoxRequest> box_;
   std::optional<ErrorChoice> boxAnswer_;
 };

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace noughts {
@@ -22,6 +26,27 @@ class UiThreadFrontendTest : public ::testing::Test {
   // Runs `work` on a thread standing for the game thread.
   void OnGameThread(std::function<void()> work) { game_ = std::thread(std::move(work)); }
   void JoinGameThread() { game_.join(); }
+  // Runs `work` on the game thread and `typing` here, on the UI's side, then
+  // joins the game thread once its work is done; false when it still waits
+  // after a long time (a key was lost), and it is then stopped by a close.
+  bool GameThreadFinishes(const std::function<void()>& work, const std::function<void()>& typing) {
+    std::atomic<bool> finished = false;
+    OnGameThread([&] {
+      try {
+        work();
+        finished = true;
+      } catch (const ProgramStop&) {
+      }
+    });
+    typing();
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!finished && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!finished) frontend_.Close(platform_);
+    JoinGameThread();
+    return finished;
+  }
 
   // What the UI thread does: look until the status shows `condition`.
   bool UiSees(const std::function<bool(const Status&)>& condition) {
@@ -174,6 +199,61 @@ TEST_F(UiThreadFrontendTest, KeysBeyondTheBufferAreDropped) {
   for (int i = 0; i < 20; ++i) frontend_.KeyTyped('a' + i, platform_);
   EXPECT_EQ(platform_.keys().Size(), KeyRing::kCapacity);
   EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('a'));
+}
+
+// Types `keys` from the UI side as fast as it can, while the game thread takes
+// them into its answers.
+void TypeBurst(UiThreadFrontend& frontend, Platform& platform, std::string_view keys) {
+  for (char c : keys) frontend.KeyTyped(c == '\r' ? kKeyEnter : Key(c), platform);
+}
+
+TEST_F(UiThreadFrontendTest, BurstIntoAnOpenTextAnswerArrivesWhole) {
+  std::string pasted;
+  for (int i = 0; i < 200; ++i) pasted += static_cast<char>('a' + i % 26);
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   TypeBurst(frontend_, platform_, pasted + "\r");
+                                 }))
+      << "the Enter was lost";
+  EXPECT_EQ(answer, pasted);
+}
+
+TEST_F(UiThreadFrontendTest, BurstIntoAnOpenNumberAnswerKeepsItsEnter) {
+  int64_t answer = 0;
+  int64_t next = 0;
+  EXPECT_TRUE(GameThreadFinishes(
+      [&] {
+        platform_.ReadTypedLine(answer);
+        platform_.ReadTypedLine(next);
+      },
+      [&] {
+        ASSERT_TRUE(UiSeesGameWaiting());
+        TypeBurst(frontend_, platform_, "9223372036854775807\r-12\r");
+      }))
+      << "an Enter was lost";
+  EXPECT_EQ(answer, INT64_MAX);
+  EXPECT_EQ(next, -12);
+}
+
+TEST_F(UiThreadFrontendTest, KeysAfterTheAnswersEnterAreTypedAheadUpToTheBuffersSize) {
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   // Whether the answer has ended when each later
+                                   // key comes or not, the keys after its Enter
+                                   // are typed ahead: the first 15 wait for the
+                                   // next question.
+                                   TypeBurst(frontend_, platform_, "ok\rABCDEFGHIJKLMNOPQRST");
+                                 }));
+  EXPECT_EQ(answer, "ok");
+  std::string typedAhead;
+  while (auto key = platform_.keys().TryPop()) typedAhead += static_cast<char>(*key);
+  EXPECT_EQ(typedAhead, "ABCDEFGHIJKLMNO");
+  frontend_.KeyTyped('x', platform_);
+  EXPECT_EQ(platform_.keys().Size(), 1u) << "keys held for the answer outlive it";
 }
 
 TEST_F(UiThreadFrontendTest, ClockIsATimeOfDay) {
