@@ -28,11 +28,15 @@ class TerminalSession {
   // Takes on the terminal's new size after SIGWINCH.
   void FollowResize();
   // Ctrl+Z: gives the terminal back and stops the process; once it is
-  // continued the next refresh takes the terminal again.
+  // continued, takes the terminal again (Resume) before any key is read.
   void Suspend();
-  // After any stop: the terminal's settings as the game needs them again, in
-  // case the shell changed them meanwhile.
+  // After any stop: the terminal's settings and keypad mode as the game needs
+  // them again, in case the shell changed them meanwhile.
   void Resume();
+  // For an end that cannot wait: the terminal's settings as they were found,
+  // and the game's screen left, without any call that could wait on a
+  // terminal that does not take output. Any thread.
+  static void RestoreWithoutWaiting();
 
   // While one lives, threads started get the terminal's signals blocked, so
   // that every such signal reaches the UI thread.

@@ -5,8 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "frontends/terminal/terminal_view.h"
 #include "frontends/terminal/terminal_keys.h"
+#include "frontends/terminal/terminal_view.h"
 
 namespace noughts {
 namespace {
@@ -36,9 +36,12 @@ class UiLoop {
 
  private:
   void WaitForEvents(int timeoutMs) {
+    // While the screen cannot be seen, typed keys wait in the terminal until
+    // it can: nothing is answered blind. A hang-up is still noticed.
+    short keyEvents = view_.Fits() ? POLLIN : 0;
     pollfd fds[] = {{session_.signalFd(), POLLIN, 0},
                     {frontend_.wakeFd(), POLLIN, 0},
-                    {inputGone_ ? -1 : STDIN_FILENO, POLLIN, 0}};
+                    {inputGone_ ? -1 : STDIN_FILENO, keyEvents, 0}};
     if (poll(fds, 3, timeoutMs) <= 0) return;  // timeout, or a signal (read below)
     if (fds[0].revents & POLLIN) HandleSignals();
     if (fds[1].revents & POLLIN) frontend_.DrainWakes();

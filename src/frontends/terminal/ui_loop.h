@@ -5,8 +5,8 @@
 // typed answer is read, once per blink of the cursor.
 #pragma once
 
-#include "platform/platform.h"
 #include "frontends/terminal/terminal_session.h"
+#include "platform/platform.h"
 #include "platform/ui_thread_frontend.h"
 
 namespace noughts {
