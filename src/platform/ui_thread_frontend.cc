@@ -74,7 +74,11 @@ void UiThreadFrontend::AnswerEnded(Platform& platform) {
   std::lock_guard lock(mutex_);
   answerOpen_ = false;
   HandOverHeldKeys(platform);
-  heldKeys_.clear();  // beyond what may be typed ahead
+}
+
+void UiThreadFrontend::DropHeldKeys() {
+  std::lock_guard lock(mutex_);
+  heldKeys_.clear();
 }
 
 void UiThreadFrontend::ProgramEnded() {
@@ -98,24 +102,30 @@ void UiThreadFrontend::DrainWakes() {
   }
 }
 
-void UiThreadFrontend::KeyTyped(Key key, Platform& platform) {
+void UiThreadFrontend::KeysTyped(std::span<const Key> keys, Platform& platform) {
+  // One lock for the whole burst: an answer cannot end halfway through it.
   std::lock_guard lock(mutex_);
-  if (BoxShown()) {
-    AnswerBox(key);
-    return;
-  }
-  bool handedOver;
-  if (answerOpen_) {
-    if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(key);
-    handedOver = HandOverHeldKeys(platform);
-  } else {
-    handedOver = platform.keys().Push(key);
+  bool handedOver = false;
+  for (Key key : keys) {
+    if (BoxShown()) {
+      AnswerBox(key);
+    } else if (TakeKey(key, platform)) {
+      handedOver = true;
+    }
   }
   if (handedOver) {
-    // The key ends a wait; until the game waits again it is busy.
+    // A key ends a wait; until the game waits again it is busy.
     waitingForKeys_ = false;
     changed_.notify_all();
   }
+}
+
+bool UiThreadFrontend::TakeKey(Key key, Platform& platform) {
+  if (answerOpen_ || !heldKeys_.empty()) {
+    if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(key);
+    return HandOverHeldKeys(platform);
+  }
+  return platform.keys().Push(key);
 }
 
 bool UiThreadFrontend::HandOverHeldKeys(Platform& platform) {

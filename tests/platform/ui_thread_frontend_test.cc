@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace noughts {
 namespace {
@@ -201,15 +202,21 @@ TEST_F(UiThreadFrontendTest, KeysBeyondTheBufferAreDropped) {
   EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('a'));
 }
 
-// Types `keys` from the UI side as fast as it can, while the game thread takes
-// them into its answers.
-void TypeBurst(UiThreadFrontend& frontend, Platform& platform, std::string_view keys) {
-  for (char c : keys) frontend.KeyTyped(c == '\r' ? kKeyEnter : Key(c), platform);
+// Keys as the UI reads them in one go (a paste, a burst of typing).
+void TypeBurst(UiThreadFrontend& frontend, Platform& platform, std::string_view text) {
+  std::vector<Key> keys;
+  for (char c : text) keys.push_back(c == '\r' ? kKeyEnter : static_cast<unsigned char>(c));
+  frontend.KeysTyped(keys, platform);
+}
+
+std::string Repeated(std::string_view pattern, size_t length) {
+  std::string text;
+  while (text.size() < length) text += pattern[text.size() % pattern.size()];
+  return text;
 }
 
 TEST_F(UiThreadFrontendTest, BurstIntoAnOpenTextAnswerArrivesWhole) {
-  std::string pasted;
-  for (int i = 0; i < 200; ++i) pasted += static_cast<char>('a' + i % 26);
+  std::string pasted = Repeated("abcdefghijklmnopqrstuvwxyz0123456789", 200);
   std::string answer;
   EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
                                  [&] {
@@ -220,40 +227,62 @@ TEST_F(UiThreadFrontendTest, BurstIntoAnOpenTextAnswerArrivesWhole) {
   EXPECT_EQ(answer, pasted);
 }
 
-TEST_F(UiThreadFrontendTest, BurstIntoAnOpenNumberAnswerKeepsItsEnter) {
-  int64_t answer = 0;
-  int64_t next = 0;
-  EXPECT_TRUE(GameThreadFinishes(
-      [&] {
-        platform_.ReadTypedLine(answer);
-        platform_.ReadTypedLine(next);
-      },
-      [&] {
-        ASSERT_TRUE(UiSeesGameWaiting());
-        TypeBurst(frontend_, platform_, "9223372036854775807\r-12\r");
-      }))
-      << "an Enter was lost";
-  EXPECT_EQ(answer, INT64_MAX);
-  EXPECT_EQ(next, -12);
-}
-
-TEST_F(UiThreadFrontendTest, KeysAfterTheAnswersEnterAreTypedAheadUpToTheBuffersSize) {
+TEST_F(UiThreadFrontendTest, KeysTypedOneByOneIntoAnOpenAnswerArriveWhole) {
+  std::string typed = Repeated("0123456789", 100);
   std::string answer;
   EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
                                  [&] {
                                    ASSERT_TRUE(UiSeesGameWaiting());
-                                   // Whether the answer has ended when each later
-                                   // key comes or not, the keys after its Enter
-                                   // are typed ahead: the first 15 wait for the
-                                   // next question.
-                                   TypeBurst(frontend_, platform_, "ok\rABCDEFGHIJKLMNOPQRST");
+                                   for (char c : typed) frontend_.KeyTyped(c, platform_);
+                                   frontend_.KeyTyped(kKeyEnter, platform_);
+                                 }))
+      << "the Enter was lost";
+  EXPECT_EQ(answer, typed);
+}
+
+TEST_F(UiThreadFrontendTest, BurstOfSeveralAnswersLosesNone) {
+  int64_t number = 0;
+  std::string text;
+  int16_t small = 0;
+  std::string longText = Repeated("xyz", 40);
+  EXPECT_TRUE(GameThreadFinishes(
+      [&] {
+        platform_.ReadTypedLine(number);
+        platform_.ReadTypedLine(text);
+        platform_.ReadTypedLine(small);
+      },
+      [&] {
+        ASSERT_TRUE(UiSeesGameWaiting());
+        TypeBurst(frontend_, platform_, "9223372036854775807\r" + longText + "\r-32768\r");
+      }))
+      << "an Enter was lost";
+  EXPECT_EQ(number, INT64_MAX);
+  EXPECT_EQ(text, longText);
+  EXPECT_EQ(small, INT16_MIN);
+}
+
+TEST_F(UiThreadFrontendTest, KeysTypedWhileNoAnswerIsReadStopAtTheBuffersSize) {
+  TypeBurst(frontend_, platform_, "abcdefghijklmnopqrst");
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   frontend_.KeyTyped(kKeyEnter, platform_);
                                  }));
-  EXPECT_EQ(answer, "ok");
-  std::string typedAhead;
-  while (auto key = platform_.keys().TryPop()) typedAhead += static_cast<char>(*key);
-  EXPECT_EQ(typedAhead, "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(answer, "abcdefghijklmno");
+}
+
+TEST_F(UiThreadFrontendTest, EndAndRestartDropHeldKeysWithTheBuffer) {
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   TypeBurst(frontend_, platform_, "ok\r" + Repeated("k", 40));
+                                 }));
+  platform_.RestartProgram();
+  EXPECT_EQ(platform_.keys().Size(), 0u);
   frontend_.KeyTyped('x', platform_);
-  EXPECT_EQ(platform_.keys().Size(), 1u) << "keys held for the answer outlive it";
+  EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('x')) << "a held key came back";
 }
 
 TEST_F(UiThreadFrontendTest, ClockIsATimeOfDay) {

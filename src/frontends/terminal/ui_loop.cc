@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_view.h"
 
@@ -75,14 +77,18 @@ class UiLoop {
     }
   }
 
+  // Everything typed so far goes to the game at once, so that a paste is
+  // handed over as one burst.
   void ReadKeys() {
+    std::vector<Key> keys;
     for (int code = getch(); code != ERR; code = getch()) {
       if (code == KEY_RESIZE) {
         view_.Invalidate();
         continue;
       }
-      frontend_.KeyTyped(KeyFromTerminalCode(code), platform_);
+      keys.push_back(KeyFromTerminalCode(code));
     }
+    if (!keys.empty()) frontend_.KeysTyped(keys, platform_);
   }
 
   TerminalSession& session_;
