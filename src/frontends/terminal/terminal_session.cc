@@ -88,8 +88,12 @@ std::string TerminalString(const char* capability) {
   return text;
 }
 
-void PrepareQuickRestore() {
+// The terminal's settings as they are before ncurses changes any.
+void KeepSettingsForQuickRestore() {
   quickRestore.settingsKnown = tcgetattr(STDIN_FILENO, &quickRestore.settings) == 0;
+}
+
+void PrepareQuickRestore() {
   const char* path = ttyname(STDOUT_FILENO);
   if (path != nullptr) quickRestore.fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   quickRestore.text = TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx") +
@@ -132,6 +136,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   // The size is the terminal's own, whatever LINES and COLUMNS say.
   use_env(FALSE);
   use_tioctl(TRUE);
+  KeepSettingsForQuickRestore();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     error = "cannot use this terminal (TERM=" + std::string(TerminalName()) + ")";
