@@ -2,7 +2,8 @@
 // ncurses; the destructor restores the terminal, and so do atexit and
 // std::terminate should the program end another way. The signals that concern
 // the terminal become bytes on a pipe (their handler does nothing else), so
-// the UI loop deals with them outside any signal handler.
+// the UI loop deals with them outside any signal handler; the close signals
+// are normally taken before that by the CloseSignalWatch.
 #pragma once
 
 #include <curses.h>
