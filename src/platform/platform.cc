@@ -89,8 +89,10 @@ Key Platform::NextKey() {
 
 void Platform::ReadAnswer(LineEditor& editor) {
   screen_.SetCursorVisible(true);
+  frontend_.AnswerStarted();
   while (!editor.Feed(NextKey())) {
   }
+  frontend_.AnswerEnded(*this);
   screen_.SetCursorVisible(false);
 }
 
@@ -146,13 +148,18 @@ void Platform::LockFile(const std::string& name, bool createMissing) {
 void Platform::EndProgram() {
   files_.CloseAll();
   screen_.PutAt(kScreenRows, 1, "Press any key to continue");
-  keys_.Clear();
+  DropTypedKeys();
   NextKey();
 }
 
 void Platform::RestartProgram() {
   screen_.Reset();
   random_.Reset();
+  DropTypedKeys();
+}
+
+void Platform::DropTypedKeys() {
+  frontend_.DropHeldKeys();
   keys_.Clear();
 }
 

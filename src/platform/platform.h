@@ -44,6 +44,13 @@ class Frontend {
   virtual void CenterGameWindow() {}
   // A timed wait on the game thread; returns early when a close is requested.
   virtual void Sleep(double seconds, Platform& platform);
+  // Called on the game thread around the reading of each typed answer. While
+  // one is read, a frontend may hold more keys than the key buffer takes and
+  // hand them over as the game takes them, so that a paste loses nothing.
+  virtual void AnswerStarted() {}
+  virtual void AnswerEnded(Platform&) {}
+  // The key buffer was emptied (end, restart): keys held go with it.
+  virtual void DropHeldKeys() {}
 };
 
 class Platform {
@@ -136,6 +143,7 @@ class Platform {
 
  private:
   void ReadAnswer(LineEditor& editor);
+  void DropTypedKeys();
   void HoldWhilePaused();
   void AttendToStep();
 

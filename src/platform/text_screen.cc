@@ -204,6 +204,12 @@ ScreenSnapshot TextScreen::Snapshot() const {
   snapshot.rows = rows_;
   snapshot.cursorRow = row_;
   snapshot.cursorColumn = column_;
+  if (parked_ && row_ < kScreenRows) {
+    // Parked on column 80: the next character goes to the start of the next
+    // row, and that is where the cursor is shown.
+    snapshot.cursorRow = row_ + 1;
+    snapshot.cursorColumn = 1;
+  }
   snapshot.cursorVisible = cursorVisible_;
   snapshot.version = version_;
   return snapshot;

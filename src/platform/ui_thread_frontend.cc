@@ -14,6 +14,9 @@ namespace {
 
 // A critical error is shown this long unless a key or a close ends it sooner.
 constexpr std::chrono::seconds kCriticalErrorShown{10};
+// Far more than an answer holds (255 characters) or anyone pastes; only bounds
+// the memory a runaway input could take.
+constexpr size_t kMaxHeldKeys = 1 << 16;
 
 }  // namespace
 
@@ -28,6 +31,7 @@ UiThreadFrontend::~UiThreadFrontend() {
 
 void UiThreadFrontend::WaitForKeys(Platform& platform) {
   std::unique_lock lock(mutex_);
+  if (HandOverHeldKeys(platform)) return;
   waitingForKeys_ = true;
   WakeUi();  // the screen is still now: let the UI show it and go idle
   changed_.wait(lock, [&] { return platform.CloseRequested() || platform.keys().Size() > 0; });
@@ -61,6 +65,22 @@ void UiThreadFrontend::Sleep(double seconds, Platform& platform) {
                     [&] { return platform.CloseRequested(); });
 }
 
+void UiThreadFrontend::AnswerStarted() {
+  std::lock_guard lock(mutex_);
+  answerOpen_ = true;
+}
+
+void UiThreadFrontend::AnswerEnded(Platform& platform) {
+  std::lock_guard lock(mutex_);
+  answerOpen_ = false;
+  HandOverHeldKeys(platform);
+}
+
+void UiThreadFrontend::DropHeldKeys() {
+  std::lock_guard lock(mutex_);
+  heldKeys_.clear();
+}
+
 void UiThreadFrontend::ProgramEnded() {
   std::lock_guard lock(mutex_);
   programEnded_ = true;
@@ -82,17 +102,39 @@ void UiThreadFrontend::DrainWakes() {
   }
 }
 
-void UiThreadFrontend::KeyTyped(Key key, Platform& platform) {
+void UiThreadFrontend::KeysTyped(std::span<const Key> keys, Platform& platform) {
+  // One lock for the whole burst: an answer cannot end halfway through it.
   std::lock_guard lock(mutex_);
-  if (BoxShown()) {
-    AnswerBox(key);
-    return;
+  bool handedOver = false;
+  for (Key key : keys) {
+    if (BoxShown()) {
+      AnswerBox(key);
+    } else if (TakeKey(key, platform)) {
+      handedOver = true;
+    }
   }
-  if (platform.keys().Push(key)) {
-    // The key ends a wait; until the game waits again it is busy.
+  if (handedOver) {
+    // A key ends a wait; until the game waits again it is busy.
     waitingForKeys_ = false;
     changed_.notify_all();
   }
+}
+
+bool UiThreadFrontend::TakeKey(Key key, Platform& platform) {
+  if (answerOpen_ || !heldKeys_.empty()) {
+    if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(key);
+    return HandOverHeldKeys(platform);
+  }
+  return platform.keys().Push(key);
+}
+
+bool UiThreadFrontend::HandOverHeldKeys(Platform& platform) {
+  bool moved = false;
+  while (!heldKeys_.empty() && platform.keys().Push(heldKeys_.front())) {
+    heldKeys_.pop_front();
+    moved = true;
+  }
+  return moved;
 }
 
 void UiThreadFrontend::Close(Platform& platform) {

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/platform.h"
@@ -35,6 +37,9 @@ class UiThreadFrontend : public Frontend {
   ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override;
   void ShowCriticalError(const std::string& title, const std::string& message) override;
   void Sleep(double seconds, Platform& platform) override;
+  void AnswerStarted() override;
+  void AnswerEnded(Platform& platform) override;
+  void DropHeldKeys() override;
   // HideGameWindow, ShowGameWindow and CenterGameWindow keep the Frontend's
   // defaults and do nothing: the terminal always shows the screen, centred.
 
@@ -51,9 +56,14 @@ class UiThreadFrontend : public Frontend {
   // Readable when the game thread has news for the UI (see DrainWakes).
   int wakeFd() const { return wakeFd_; }
   void DrainWakes();
-  // A typed key: answers the box when one is shown, otherwise goes to the key
-  // buffer (dropped when it is full).
-  void KeyTyped(Key key, Platform& platform);
+  // Keys typed, oldest first, as the UI read them at once (a burst, a paste).
+  // Each answers the box while one is shown. Otherwise keys typed while an
+  // answer is read are held until the game takes them, so none is lost
+  // however many come; so are keys typed while some are still held, to keep
+  // their order. Any other key is typed ahead: it goes to the key buffer, and
+  // is dropped when that is full.
+  void KeysTyped(std::span<const Key> keys, Platform& platform);
+  void KeyTyped(Key key, Platform& platform) { KeysTyped({&key, 1}, platform); }
   // The window close: the game stops at the end of its current step, and a box
   // shown now is answered No.
   void Close(Platform& platform);
@@ -64,7 +74,11 @@ class UiThreadFrontend : public Frontend {
   // takes the answer and removes it.
   bool BoxShown() const { return box_.has_value() && !boxAnswer_.has_value(); }
   void AnswerBox(Key key);
+  // One typed key, box aside; true when it reached the key buffer.
+  bool TakeKey(Key key, Platform& platform);
   void ShowBox(ErrorBoxRequest request);
+  // Moves held keys into the key buffer while it has room; true if any moved.
+  bool HandOverHeldKeys(Platform& platform);
 
   int wakeFd_ = -1;
   mutable std::mutex mutex_;
@@ -72,6 +86,8 @@ class UiThreadFrontend : public Frontend {
   bool waitingForKeys_ = false;
   bool closing_ = false;
   bool programEnded_ = false;
+  bool answerOpen_ = false;
+  std::deque<Key> heldKeys_;  // oldest first
   std::optional<ErrorBoxRequest> box_;
   std::optional<ErrorChoice> boxAnswer_;
 };

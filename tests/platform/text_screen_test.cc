@@ -183,6 +183,23 @@ TEST_F(TextScreenTest, ParkedCursorKeepsItsParkForNothingButText) {
   ExpectCursor(2, 2);
 }
 
+TEST_F(TextScreenTest, SnapshotShowsTheCursorWhereTheNextCharacterGoes) {
+  screen.PrintString(std::string(79, 'a'), false);
+  ScreenSnapshot snapshot = screen.Snapshot();
+  EXPECT_EQ(snapshot.cursorRow, 1);
+  EXPECT_EQ(snapshot.cursorColumn, 80);
+  screen.PrintString("b", false);  // parks on column 80
+  snapshot = screen.Snapshot();
+  EXPECT_EQ(snapshot.cursorRow, 2) << "shown over the last character";
+  EXPECT_EQ(snapshot.cursorColumn, 1);
+  // On the last scrolling row the next character comes below the text too,
+  // once the rows have moved up.
+  screen.MoveCursor(kScrollRows, 80, /*parked=*/true);
+  snapshot = screen.Snapshot();
+  EXPECT_EQ(snapshot.cursorRow, kScrollRows + 1);
+  EXPECT_EQ(snapshot.cursorColumn, 1);
+}
+
 TEST_F(TextScreenTest, EmptyTextWithNewLineEndsAParkWithOneNewLine) {
   screen.PrintString(std::string(80, 'a'), false);
   screen.PrintString("", true);

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace noughts {
 namespace {
@@ -22,6 +27,27 @@ class UiThreadFrontendTest : public ::testing::Test {
   // Runs `work` on a thread standing for the game thread.
   void OnGameThread(std::function<void()> work) { game_ = std::thread(std::move(work)); }
   void JoinGameThread() { game_.join(); }
+  // Runs `work` on the game thread and `typing` here, on the UI's side, then
+  // joins the game thread once its work is done; false when it still waits
+  // after a long time (a key was lost), and it is then stopped by a close.
+  bool GameThreadFinishes(const std::function<void()>& work, const std::function<void()>& typing) {
+    std::atomic<bool> finished = false;
+    OnGameThread([&] {
+      try {
+        work();
+        finished = true;
+      } catch (const ProgramStop&) {
+      }
+    });
+    typing();
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!finished && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!finished) frontend_.Close(platform_);
+    JoinGameThread();
+    return finished;
+  }
 
   // What the UI thread does: look until the status shows `condition`.
   bool UiSees(const std::function<bool(const Status&)>& condition) {
@@ -174,6 +200,89 @@ TEST_F(UiThreadFrontendTest, KeysBeyondTheBufferAreDropped) {
   for (int i = 0; i < 20; ++i) frontend_.KeyTyped('a' + i, platform_);
   EXPECT_EQ(platform_.keys().Size(), KeyRing::kCapacity);
   EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('a'));
+}
+
+// Keys as the UI reads them in one go (a paste, a burst of typing).
+void TypeBurst(UiThreadFrontend& frontend, Platform& platform, std::string_view text) {
+  std::vector<Key> keys;
+  for (char c : text) keys.push_back(c == '\r' ? kKeyEnter : static_cast<unsigned char>(c));
+  frontend.KeysTyped(keys, platform);
+}
+
+std::string Repeated(std::string_view pattern, size_t length) {
+  std::string text;
+  while (text.size() < length) text += pattern[text.size() % pattern.size()];
+  return text;
+}
+
+TEST_F(UiThreadFrontendTest, BurstIntoAnOpenTextAnswerArrivesWhole) {
+  std::string pasted = Repeated("abcdefghijklmnopqrstuvwxyz0123456789", 200);
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   TypeBurst(frontend_, platform_, pasted + "\r");
+                                 }))
+      << "the Enter was lost";
+  EXPECT_EQ(answer, pasted);
+}
+
+TEST_F(UiThreadFrontendTest, KeysTypedOneByOneIntoAnOpenAnswerArriveWhole) {
+  std::string typed = Repeated("0123456789", 100);
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   for (char c : typed) frontend_.KeyTyped(c, platform_);
+                                   frontend_.KeyTyped(kKeyEnter, platform_);
+                                 }))
+      << "the Enter was lost";
+  EXPECT_EQ(answer, typed);
+}
+
+TEST_F(UiThreadFrontendTest, BurstOfSeveralAnswersLosesNone) {
+  int64_t number = 0;
+  std::string text;
+  int16_t small = 0;
+  std::string longText = Repeated("xyz", 40);
+  EXPECT_TRUE(GameThreadFinishes(
+      [&] {
+        platform_.ReadTypedLine(number);
+        platform_.ReadTypedLine(text);
+        platform_.ReadTypedLine(small);
+      },
+      [&] {
+        ASSERT_TRUE(UiSeesGameWaiting());
+        TypeBurst(frontend_, platform_, "9223372036854775807\r" + longText + "\r-32768\r");
+      }))
+      << "an Enter was lost";
+  EXPECT_EQ(number, INT64_MAX);
+  EXPECT_EQ(text, longText);
+  EXPECT_EQ(small, INT16_MIN);
+}
+
+TEST_F(UiThreadFrontendTest, KeysTypedWhileNoAnswerIsReadStopAtTheBuffersSize) {
+  TypeBurst(frontend_, platform_, "abcdefghijklmnopqrst");
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   frontend_.KeyTyped(kKeyEnter, platform_);
+                                 }));
+  EXPECT_EQ(answer, "abcdefghijklmno");
+}
+
+TEST_F(UiThreadFrontendTest, EndAndRestartDropHeldKeysWithTheBuffer) {
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   TypeBurst(frontend_, platform_, "ok\r" + Repeated("k", 40));
+                                 }));
+  platform_.RestartProgram();
+  EXPECT_EQ(platform_.keys().Size(), 0u);
+  frontend_.KeyTyped('x', platform_);
+  EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('x')) << "a held key came back";
 }
 
 TEST_F(UiThreadFrontendTest, ClockIsATimeOfDay) {

@@ -9,9 +9,10 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/platform.h"
+#include "frontends/terminal/close_signals.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/ui_loop.h"
+#include "platform/platform.h"
 #include "platform/ui_thread_frontend.h"
 #include "shell/game.h"
 
@@ -53,6 +54,12 @@ int Run(const char* argv0) {
   }
   UiThreadFrontend frontend;
   Platform platform(frontend, ".");
+  CloseSignalWatch closeWatch([&] { frontend.Close(platform); },
+                              [] {
+                                // The UI thread is stuck on the terminal.
+                                TerminalSession::RestoreWithoutWaiting();
+                                _exit(0);
+                              });
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(error);
   if (!session) {
     std::fprintf(stderr, "noughts: %s\n", error.c_str());

@@ -10,11 +10,11 @@ struct KeyTranslation {
   Key key;
 };
 
-// Terminals send either CR or LF for Enter and either DEL or BS for
+// Enter is CR (the terminal's input is taken untranslated), so Ctrl+J (LF)
+// stays an ordinary control byte. Terminals send either DEL or BS for
 // Backspace, depending on their settings; NUL (Ctrl+Space) names no character.
-constexpr std::array<KeyTranslation, 7> kTranslations{{
+constexpr std::array<KeyTranslation, 6> kTranslations{{
     {'\r', kKeyEnter},
-    {'\n', kKeyEnter},
     {kTerminalKeyEnter, kKeyEnter},
     {0x7F, kKeyBackspace},
     {0x08, kKeyBackspace},

@@ -15,7 +15,7 @@ inline constexpr int kTerminalNamedKeyBase = 0400;
 inline constexpr int kTerminalKeyBackspace = 0407;
 inline constexpr int kTerminalKeyEnter = 0527;
 
-// Enter (CR, LF or the keypad's Enter) gives kKeyEnter, Backspace (DEL, BS or
+// Enter (CR or the keypad's Enter) gives kKeyEnter, Backspace (DEL, BS or
 // the named key) kKeyBackspace, any other byte but NUL itself; NUL and every
 // other named key give kKeyNoCharacter.
 Key KeyFromTerminalCode(int code);

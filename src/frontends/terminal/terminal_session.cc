@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,14 +15,26 @@
 namespace noughts {
 namespace {
 
-// What the UI loop handles: a close (Ctrl+C, a closed terminal, kill, Ctrl+\),
-// a resize, and Ctrl+Z with the continue after it.
+// What the UI loop handles: a resize, and Ctrl+Z with the continue after it;
+// also a close (Ctrl+C, a closed terminal, kill), should one reach a thread
+// that does not block it (see close_signals.h).
 constexpr int kTerminalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kEscapeDelayMs = 25;
 
 int signalPipe[2] = {-1, -1};
 bool cursesActive = false;  // UI thread, and the exit paths once it is gone
 std::terminate_handler previousTerminate = nullptr;
+
+// What a restore that must not wait on the terminal needs, gathered at Open:
+// the settings the terminal had, and a descriptor of its own that never
+// blocks, with the text that leaves the game's screen and shows the cursor.
+struct QuickRestore {
+  bool settingsKnown = false;
+  termios settings{};
+  int fd = -1;
+  std::string text;
+};
+QuickRestore quickRestore;
 
 extern "C" void ForwardSignal(int number) {
   int savedErrno = errno;
@@ -67,14 +81,47 @@ bool CanPlaceCursor() {
   return cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
 }
 
+// The terminal's string for `capability`, or "" when it has none.
+std::string TerminalString(const char* capability) {
+  const char* text = tigetstr(capability);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return "";
+  return text;
+}
+
+// The terminal's settings as they are before ncurses changes any.
+void KeepSettingsForQuickRestore() {
+  quickRestore.settingsKnown = tcgetattr(STDIN_FILENO, &quickRestore.settings) == 0;
+}
+
+void PrepareQuickRestore() {
+  const char* path = ttyname(STDOUT_FILENO);
+  if (path != nullptr) quickRestore.fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  quickRestore.text = TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx") +
+                      TerminalString("rmcup");
+}
+
+// Keys as they are typed: no flow control, so Ctrl+S and Ctrl+Q are keys like
+// any other, and Ctrl+\ is a key rather than a quit. Ctrl+C and Ctrl+Z keep
+// their signals.
+void TakeKeysRaw() {
+  termios settings;
+  if (tcgetattr(STDIN_FILENO, &settings) != 0) return;
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  settings.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  def_prog_mode();  // what a resume after Ctrl+Z brings back
+}
+
 void SetUpCurses() {
-  cbreak();  // Ctrl+C and Ctrl+Z keep their signals
+  cbreak();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);  // a lone Esc answers an error box at once
   curs_set(0);                   // the view draws its own blinking cursor
+  TakeKeysRaw();
 }
 
 }  // namespace
@@ -86,6 +133,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   }
   // Our handlers come first: ncurses then leaves these signals to us.
   for (int number : kTerminalSignals) CatchSignal(number);
+  // The size is the terminal's own, whatever LINES and COLUMNS say.
+  use_env(FALSE);
+  use_tioctl(TRUE);
+  KeepSettingsForQuickRestore();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     error = "cannot use this terminal (TERM=" + std::string(TerminalName()) + ")";
@@ -105,6 +156,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
     std::atexit(RestoreTerminal);
     previousTerminate = std::set_terminate(RestoreTerminalAndTerminate);
   }
+  PrepareQuickRestore();
   SetUpCurses();
   return std::unique_ptr<TerminalSession>(new TerminalSession(screen));
 }
@@ -141,10 +193,23 @@ void TerminalSession::Suspend() {
   // The UI thread is the only one taking SIGTSTP, so the process stops here.
   kill(getpid(), SIGTSTP);
   CatchSignal(SIGTSTP);
+  Resume();
 }
 
 void TerminalSession::Resume() {
   reset_prog_mode();
+  // endwin took the keypad out of its application mode; put it back now, not
+  // at the next read, or the first arrow typed comes as plain characters.
+  keypad(stdscr, TRUE);
+  refresh();
+}
+
+void TerminalSession::RestoreWithoutWaiting() {
+  if (quickRestore.settingsKnown) tcsetattr(STDIN_FILENO, TCSANOW, &quickRestore.settings);
+  if (quickRestore.fd >= 0) {
+    [[maybe_unused]] ssize_t written =
+        write(quickRestore.fd, quickRestore.text.data(), quickRestore.text.size());
+  }
 }
 
 TerminalSession::SignalsBlockedForNewThreads::SignalsBlockedForNewThreads() {

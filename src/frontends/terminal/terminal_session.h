@@ -2,7 +2,8 @@
 // ncurses; the destructor restores the terminal, and so do atexit and
 // std::terminate should the program end another way. The signals that concern
 // the terminal become bytes on a pipe (their handler does nothing else), so
-// the UI loop deals with them outside any signal handler.
+// the UI loop deals with them outside any signal handler; the close signals
+// are normally taken before that by the CloseSignalWatch.
 #pragma once
 
 #include <curses.h>
@@ -28,11 +29,15 @@ class TerminalSession {
   // Takes on the terminal's new size after SIGWINCH.
   void FollowResize();
   // Ctrl+Z: gives the terminal back and stops the process; once it is
-  // continued the next refresh takes the terminal again.
+  // continued, takes the terminal again (Resume) before any key is read.
   void Suspend();
-  // After any stop: the terminal's settings as the game needs them again, in
-  // case the shell changed them meanwhile.
+  // After any stop: the terminal's settings and keypad mode as the game needs
+  // them again, in case the shell changed them meanwhile.
   void Resume();
+  // For an end that cannot wait: the terminal's settings as they were found,
+  // and the game's screen left, without any call that could wait on a
+  // terminal that does not take output. Any thread.
+  static void RestoreWithoutWaiting();
 
   // While one lives, threads started get the terminal's signals blocked, so
   // that every such signal reaches the UI thread.

@@ -26,9 +26,10 @@ class TerminalView {
   void Invalidate();
   // How long until the cursor blinks next; -1 when nothing needs to wake.
   int MillisecondsToNextBlink(Clock::time_point now) const;
+  // Whether the terminal is large enough to show the game's screen.
+  bool Fits() const;
 
  private:
-  bool Fits() const;
   void UpdateCursorBlink(const ScreenSnapshot& screen, bool cursorShown, Clock::time_point now);
   void Draw(const ScreenSnapshot& screen, const std::optional<ErrorBoxRequest>& box);
   void DrawScreen(const ScreenSnapshot& screen, int top, int left);

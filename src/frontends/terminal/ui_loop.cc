@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "frontends/terminal/terminal_view.h"
+#include <vector>
+
 #include "frontends/terminal/terminal_keys.h"
+#include "frontends/terminal/terminal_view.h"
 
 namespace noughts {
 namespace {
@@ -36,9 +38,12 @@ class UiLoop {
 
  private:
   void WaitForEvents(int timeoutMs) {
+    // While the screen cannot be seen, typed keys wait in the terminal until
+    // it can: nothing is answered blind. A hang-up is still noticed.
+    short keyEvents = view_.Fits() ? POLLIN : 0;
     pollfd fds[] = {{session_.signalFd(), POLLIN, 0},
                     {frontend_.wakeFd(), POLLIN, 0},
-                    {inputGone_ ? -1 : STDIN_FILENO, POLLIN, 0}};
+                    {inputGone_ ? -1 : STDIN_FILENO, keyEvents, 0}};
     if (poll(fds, 3, timeoutMs) <= 0) return;  // timeout, or a signal (read below)
     if (fds[0].revents & POLLIN) HandleSignals();
     if (fds[1].revents & POLLIN) frontend_.DrainWakes();
@@ -72,14 +77,18 @@ class UiLoop {
     }
   }
 
+  // Everything typed so far goes to the game at once, so that a paste is
+  // handed over as one burst.
   void ReadKeys() {
+    std::vector<Key> keys;
     for (int code = getch(); code != ERR; code = getch()) {
       if (code == KEY_RESIZE) {
         view_.Invalidate();
         continue;
       }
-      frontend_.KeyTyped(KeyFromTerminalCode(code), platform_);
+      keys.push_back(KeyFromTerminalCode(code));
     }
+    if (!keys.empty()) frontend_.KeysTyped(keys, platform_);
   }
 
   TerminalSession& session_;

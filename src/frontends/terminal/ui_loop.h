@@ -2,11 +2,12 @@
 // screen onto the terminal, signals turned into a close, a resize or a
 // suspend. It sleeps in poll() until a key, a signal or news from the game
 // thread arrives; while the game runs it also wakes once a frame, and while a
-// typed answer is read, once per blink of the cursor.
+// typed answer is read, once per blink of the cursor. While the terminal is
+// too small to show the screen, it reads no keys.
 #pragma once
 
-#include "platform/platform.h"
 #include "frontends/terminal/terminal_session.h"
+#include "platform/platform.h"
 #include "platform/ui_thread_frontend.h"
 
 namespace noughts {

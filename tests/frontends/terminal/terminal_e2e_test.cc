@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "frontends/terminal/tmux_pane.h"
 
@@ -223,6 +225,111 @@ TEST_F(TerminalEndToEndTest, ClosingTheTerminalEndsTheGameWithStatusZero) {
   pane_.StartGame();
   ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
   pane_.KillServer();
+  ExpectEndsWithStatusZero();
+}
+
+std::string Repeated(std::string_view pattern, size_t length) {
+  std::string text;
+  while (text.size() < length) text += pattern[text.size() % pattern.size()];
+  return text;
+}
+
+TEST_F(TerminalEndToEndTest, PasteIntoATextQuestionArrivesWhole) {
+  pane_.StartGame();
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  std::string pasted =
+      Repeated("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXY", 200);
+  pane_.SendBytes(pasted);
+  // The answer wraps at column 80: 45 characters after the prompt, then 80, 75.
+  std::string expected = kTitlePrompt + " " + pasted;
+  ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen&) {
+    return pane_.Row(25) + pane_.Row(26) + pane_.Row(27) == expected;
+  })) << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, NumberAndEnterInOneWriteAreTakenWhole) {
+  StartAtGameCountQuestion();
+  pane_.SendBytes("9223372036854775807\r");
+  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << "the Enter was lost" << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, BurstOfAnswersInOneWriteLosesNone) {
+  StartAtGameCountQuestion();
+  // The number of games typed, taken back and typed again: a lost key
+  // changes it. Then the questions up to a series of computer games.
+  pane_.SendBytes("9223372036854775807" + std::string(19, '\x7f') + "2\r1\r2\rN\rN\rN\rN\rN\rN\r");
+  ASSERT_TRUE(pane_.WaitForRow(27, kAgainPrompt)) << Shown();
+  EXPECT_NE(pane_.Row(24).find("GAMES = 2"), std::string::npos) << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, KeysTypedDuringAPauseKeepTheirFirstFifteen) {
+  StartAtGameCountQuestion();
+  pane_.Type("3");
+  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+  pane_.Type("");  // the longest pauses
+  ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
+  pane_.Type("2");
+  for (int question = 0; question < 6; ++question) pane_.Type("N");
+  ASSERT_TRUE(pane_.WaitForText("THINKING!")) << Shown();
+  pane_.SendBytes("abcdefghijklmnopqrst");
+  ASSERT_TRUE(pane_.WaitFor([](const TmuxPane::Screen& screen) {
+    return screen.size() > 26 && screen[26].starts_with(kAgainPrompt);
+  })) << Shown();
+  EXPECT_EQ(pane_.Row(27), kAgainPrompt + " abcdefghijklmno") << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, LinesAndColumnsInTheEnvironmentChangeNothing) {
+  pane_.StartGame(80, 30, "LINES=24 COLUMNS=200 ");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  EXPECT_EQ(pane_.Row(3), "          OXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXOXO");
+}
+
+TEST_F(TerminalEndToEndTest, ControlKeysAreKeysLikeAnyOther) {
+  pane_.StartGame();
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  // Ctrl+J (a line feed) and Ctrl+\ add nothing, and neither ends the answer
+  // nor the game.
+  pane_.Press("a C-j b 'C-\\' c");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt + " abc")) << Shown();
+  pane_.Press("Enter");
+  ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
+  // Ctrl+S stops nothing: the keys after it are shown (a number answer
+  // refuses Ctrl+S and Ctrl+Q themselves).
+  pane_.Press("C-s 1 2 C-q 3");
+  ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt + " 123")) << Shown();
+}
+
+TEST_F(TerminalEndToEndTest, ArrowAfterSuspendAndResumeAddsNothing) {
+  pane_.Start("PS1='$ ' exec bash --norc --noprofile");
+  ASSERT_TRUE(pane_.WaitForText("$")) << Shown();
+  pane_.Type("./noughts");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.Press("C-z");
+  ASSERT_TRUE(pane_.WaitForText("Stopped")) << Shown();
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.Press("Up");
+  pane_.Press("F2");
+  pane_.Press("x");
+  ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen&) { return pane_.Row(25).ends_with("x"); }))
+      << Shown();
+  EXPECT_EQ(pane_.Row(25), kTitlePrompt + " x") << Shown();
+  pane_.Press("C-c");
+}
+
+TEST_F(TerminalEndToEndTest, BoxShownWhileTooSmallIsAnsweredOnlyOnceSeen) {
+  // A folder in place of the X learning file: saving the won game fails.
+  std::filesystem::create_directory(pane_.folder() / "VEMRA3X3DATA1.TXT");
+  StartHumanGame("");
+  PlayMoves("adbec");
+  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #75")) << Shown();
+  pane_.Resize(60, 20);
+  ASSERT_TRUE(pane_.WaitForText("This one has 60 columns and 20 rows")) << Shown();
+  pane_.Press("n");
+  // Fed to the game blind, the No would end it.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(pane_.ExitStatus(), -1) << "the box was answered unseen";
+  pane_.Resize(80, 30);
   ExpectEndsWithStatusZero();
 }
 

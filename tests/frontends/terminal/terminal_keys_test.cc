@@ -34,7 +34,7 @@ TEST_P(TerminalKeysTest, TerminalCodeGivesEditorKey) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TerminalKeysTest,
     testing::Values(
-        KeyCase{"CarriageReturn", '\r', kKeyEnter}, KeyCase{"LineFeed", '\n', kKeyEnter},
+        KeyCase{"CarriageReturn", '\r', kKeyEnter}, KeyCase{"LineFeedIsNoEnter", '\n', '\n'},
         KeyCase{"KeypadEnter", kTerminalKeyEnter, kKeyEnter},
         KeyCase{"Delete127", 0x7F, kKeyBackspace}, KeyCase{"ControlH", 0x08, kKeyBackspace},
         KeyCase{"NamedBackspace", kTerminalKeyBackspace, kKeyBackspace},
@@ -42,9 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LowerLetter", 'e', 'e'}, KeyCase{"UpperLetter", 'Q', 'Q'},
         KeyCase{"Blank", ' ', ' '}, KeyCase{"Comma", ',', ','}, KeyCase{"DoubleQuote", '"', '"'},
         KeyCase{"Digit", '7', '7'}, KeyCase{"Tilde", '~', '~'}, KeyCase{"ControlA", 0x01, 0x01},
-        KeyCase{"ControlG", 0x07, 0x07}, KeyCase{"Byte128", 0x80, 0x80},
-        KeyCase{"Utf8LeadByte", 0xC3, 0xC3}, KeyCase{"Byte255", 0xFF, 0xFF},
-        KeyCase{"Nul", 0x00, kKeyNoCharacter}, KeyCase{"ArrowUp", kArrowUp, kKeyNoCharacter},
+        KeyCase{"ControlG", 0x07, 0x07}, KeyCase{"ControlQ", 0x11, 0x11},
+        KeyCase{"ControlS", 0x13, 0x13}, KeyCase{"ControlBackslash", 0x1C, 0x1C},
+        KeyCase{"Byte128", 0x80, 0x80}, KeyCase{"Utf8LeadByte", 0xC3, 0xC3},
+        KeyCase{"Byte255", 0xFF, 0xFF}, KeyCase{"Nul", 0x00, kKeyNoCharacter},
+        KeyCase{"ArrowUp", kArrowUp, kKeyNoCharacter},
         KeyCase{"ArrowLeft", kArrowLeft, kKeyNoCharacter}, KeyCase{"Home", kHome, kKeyNoCharacter},
         KeyCase{"F1", kFunctionKey1, kKeyNoCharacter},
         KeyCase{"F12", kFunctionKey12, kKeyNoCharacter},

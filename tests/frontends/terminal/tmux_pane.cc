@@ -94,9 +94,9 @@ void TmuxPane::Start(const std::string& command, int columns, int rows) {
        " \\; set-option -w -t game remain-on-exit on");
 }
 
-void TmuxPane::StartGame(int columns, int rows) {
+void TmuxPane::StartGame(int columns, int rows, const std::string& environment) {
   gameStarted_ = true;
-  Start("trap '' HUP; ./noughts; echo $? > status", columns, rows);
+  Start("trap '' HUP; " + environment + "./noughts; echo $? > status", columns, rows);
 }
 
 void TmuxPane::Type(std::string_view text) {
@@ -106,6 +106,16 @@ void TmuxPane::Type(std::string_view text) {
 
 void TmuxPane::Press(const std::string& keyNames) {
   Tmux("send-keys -t game " + keyNames);
+}
+
+void TmuxPane::SendBytes(std::string_view bytes) {
+  std::string hex;
+  char digits[4];
+  for (unsigned char byte : bytes) {
+    std::snprintf(digits, sizeof digits, " %02x", byte);
+    hex += digits;
+  }
+  Tmux("send-keys -t game -H" + hex);
 }
 
 void TmuxPane::Resize(int columns, int rows) {

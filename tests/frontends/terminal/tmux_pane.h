@@ -33,13 +33,16 @@ class TmuxPane {
   // still be read.
   void Start(const std::string& command, int columns = 80, int rows = 30);
   // Runs the game under a shell that writes down its exit status. The shell
-  // ignores a hang-up so that it outlives a closed terminal.
-  void StartGame(int columns = 80, int rows = 30);
+  // ignores a hang-up so that it outlives a closed terminal. `environment`
+  // (such as "LINES=24 ") goes before the game's name in that shell.
+  void StartGame(int columns = 80, int rows = 30, const std::string& environment = "");
 
   // The characters of `text` as typed keys, then Enter.
   void Type(std::string_view text);
   // Keys by tmux name ("Enter", "C-c", "Escape", "BSpace", "Left", "F1"...).
   void Press(const std::string& keyNames);
+  // These bytes as they are (a CR for Enter), in one go, as a paste comes.
+  void SendBytes(std::string_view bytes);
   void Resize(int columns, int rows);
   // Ends the tmux server, which hangs up the pane's terminal.
   void KillServer();
