@@ -51,8 +51,9 @@ TEST(MainThreadQueueTest, AWaitingTaskWakesTheMainThreadFirst) {
   std::atomic<size_t> waitingAtWake{0};
   MainThreadQueue* queueSeen = nullptr;
   MainThreadQueue queue([&] {
-    ++wakes;
+    // Recorded before the wake is counted: the test reads it once it sees the wake.
     waitingAtWake = queueSeen->Waiting();
+    ++wakes;
   });
   queueSeen = &queue;
   for (int task = 1; task <= 2; ++task) {
