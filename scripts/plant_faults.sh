@@ -25,7 +25,9 @@ build="$work/build"
 cmake -S "$scratch" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target noughts_tests >/dev/null
 
-slow='Window|Tmux|Terminal|corpus|fuzz'
+# A test binary that was not built (the window tests) stands in as a failing
+# placeholder test: it says nothing about a fault.
+slow='Window|Tmux|Terminal|corpus|fuzz|_NOT_BUILT'
 missed=0
 while IFS=$'\t' read -r name file subst; do
   [[ -z "$name" || "$name" == \#* ]] && continue
