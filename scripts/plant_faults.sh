@@ -5,6 +5,10 @@
 #
 #   bash scripts/plant_faults.sh            every fault
 #   bash scripts/plant_faults.sh 'scan|k9'  the faults whose names match
+#   FAULT_TESTS='Random|Clock' bash scripts/plant_faults.sh 'rand'
+#                                           only the tests whose names match
+#                                           (quicker; a fault they miss may
+#                                           still be caught by the others)
 #
 # A line of faults.txt is: name <TAB> file <TAB> perl substitution, applied
 # with `perl -0pi -e` to the whole file (so \n matches across lines); it must
@@ -45,7 +49,7 @@ while IFS=$'\t' read -r name file subst; do
     echo "$name: does not build"
   else
     log="$work/ctest.log"
-    if ctest --test-dir "$build" -j"$(nproc)" -E "$slow" >"$log" 2>&1; then
+    if ctest --test-dir "$build" -j"$(nproc)" -E "$slow" -R "${FAULT_TESTS:-.}" >"$log" 2>&1; then
       echo "$name: NOT CAUGHT"
       missed=1
     else
