@@ -5,6 +5,10 @@
 #
 #   bash scripts/plant_faults.sh            every fault
 #   bash scripts/plant_faults.sh 'scan|k9'  the faults whose names match
+#   FAULT_TESTS='Random|Clock' bash scripts/plant_faults.sh 'rand'
+#                                           only the tests whose names match
+#                                           (quicker; a fault they miss may
+#                                           still be caught by the others)
 #
 # A line of faults.txt is: name <TAB> file <TAB> perl substitution, applied
 # with `perl -0pi -e` to the whole file (so \n matches across lines); it must
@@ -25,7 +29,9 @@ build="$work/build"
 cmake -S "$scratch" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target noughts_tests >/dev/null
 
-slow='Window|Tmux|Terminal|corpus|fuzz'
+# A test binary that was not built (the window tests) stands in as a failing
+# placeholder test: it says nothing about a fault.
+slow='Window|Tmux|Terminal|corpus|fuzz|_NOT_BUILT'
 missed=0
 while IFS=$'\t' read -r name file subst; do
   [[ -z "$name" || "$name" == \#* ]] && continue
@@ -43,7 +49,7 @@ while IFS=$'\t' read -r name file subst; do
     echo "$name: does not build"
   else
     log="$work/ctest.log"
-    if ctest --test-dir "$build" -j"$(nproc)" -E "$slow" >"$log" 2>&1; then
+    if ctest --test-dir "$build" -j"$(nproc)" -E "$slow" -R "${FAULT_TESTS:-.}" >"$log" 2>&1; then
       echo "$name: NOT CAUGHT"
       missed=1
     else

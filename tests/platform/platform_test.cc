@@ -96,6 +96,30 @@ TEST_F(PlatformTest, KeysRefusedByTheKindAreDroppedNotKept) {
   EXPECT_EQ(AskText("T "), "y");
 }
 
+// The closing message waits for a key pressed after it, not for one typed
+// while the statistics were shown.
+TEST_F(PlatformTest, EndProgramDropsKeysTypedBeforeAndWaitsForANewOne) {
+  TypeWhileBusy("q\r");
+  frontend.Press("z");
+  platform.EndProgram();
+  EXPECT_EQ(frontend.KeysLeft(), 0u);
+  EXPECT_EQ(platform.keys().Size(), 0u);
+  EXPECT_EQ(platform.screen().Row(kScreenRows), RowOf("Press any key to continue"));
+  EXPECT_FALSE(platform.CloseRequested());
+}
+
+TEST_F(PlatformTest, RestartEmptiesTheKeyBufferAndTheScreen) {
+  platform.screen().PrintLine({Text("STATISTICS")});
+  TypeWhileBusy("abc");
+  platform.RestartProgram();
+  EXPECT_EQ(platform.keys().Size(), 0u);
+  EXPECT_EQ(platform.screen().Row(1), RowOf(""));
+  EXPECT_EQ(platform.screen().CursorRow(), 1);
+
+  frontend.Type("Y");  // the next answer holds only what is typed after it
+  EXPECT_EQ(AskText("AGAIN "), "Y");
+}
+
 TEST_F(PlatformTest, WindowCloseWhileAQuestionWaitsStopsTheProgram) {
   frontend.Press("12");  // the script runs out before Enter: the window closes
   int16_t field = 7;

@@ -113,6 +113,26 @@ TEST(RandomTest, HighestSeedGivesKAndSeedZeroGivesOne) {
   }
 }
 
+// With k = 10 exactly two seeds give a product just below a whole number that
+// single precision rounds up to it: 11744051 (6.99999988) and 15099494
+// (8.99999976). In double precision they would draw 7 and 9.
+TEST(RandomTest, ProductIsRoundedToSinglePrecisionBeforeTheFloor) {
+  struct Case {
+    uint32_t seed;
+    int draw;
+  };
+  const Case cases[] = {
+      {11744050, 7}, {11744051, 8}, {11744052, 8}, {15099493, 9}, {15099494, 10}, {15099495, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    RandomGenerator generator;
+    float clock = PrepareDrawEndingOn(generator, c.seed);
+    EXPECT_EQ(DrawFromClock(generator, clock, 10), c.draw);
+    EXPECT_EQ(generator.seed(), c.seed);
+  }
+}
+
 TEST(RandomTest, ReseedingKeepsLowByteAndMidnightClearsTheRest) {
   RandomGenerator generator;
   generator.set_seed(kSeedMask);
