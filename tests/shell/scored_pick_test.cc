@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/scripted_frontend.h"
+#include "support/draw_setting.h"
 
 namespace noughts {
 namespace {
@@ -120,29 +121,6 @@ TEST_F(ScoredPickTest, SingleBestCellIsChosenWhateverTheDraws) {
   }
 }
 
-// Where the draws stand: the clock and the seed's low byte, the part of the
-// seed that a reseeding keeps.
-struct DrawSetting {
-  int64_t ms = -1;
-  uint32_t lowByte = 0;
-};
-
-// A setting at which the first draw of 9 gives `start` and, when `order` is
-// not 0, the next draw of 4 gives `order`; ms stays -1 when none does.
-DrawSetting SettingForDraws(int start, int order) {
-  for (int64_t ms = 0; ms < 86400000; ms += 997) {
-    for (uint32_t low = 0; low < 256; low += 15) {
-      ScriptedFrontend frontend;
-      frontend.SetClockMilliseconds(ms);
-      Platform probe(frontend, ".");
-      probe.random().set_seed(low);
-      if (probe.DrawRandom(9) != start) continue;
-      if (order == 0 || probe.DrawRandom(4) == order) return {ms, low};
-    }
-  }
-  return {};
-}
-
 // The best cells score 5 and every other cell 0; the draws are given.
 struct DrawnPick {
   const char* best;
@@ -161,10 +139,11 @@ class DrawnPickTest : public ScoredPickTest {
     CellScores scores{};
     for (const char* cell = c.best; *cell; ++cell) scores[CellIndex(*cell)] = 5;
     SetScores(scores);
-    DrawSetting setting = SettingForDraws(c.start, c.order);
+    testing::DrawSetting setting = c.order == 0
+                                       ? testing::SettingForDraws({{9, c.start}})
+                                       : testing::SettingForDraws({{9, c.start}, {4, c.order}});
     ASSERT_GE(setting.ms, 0);
-    frontend_.SetClockMilliseconds(setting.ms);
-    platform_.random().set_seed(setting.lowByte);
+    setting.ApplyTo(frontend_, platform_);
     std::string context = std::string("best ") + c.best + ", taken " + c.taken + ", draws " +
                           std::to_string(c.start) + " " + std::to_string(c.order);
     EXPECT_EQ(Pick(), std::string(1, c.expected)) << context;
