@@ -26,19 +26,23 @@ class TurnsTest : public GameFixture {
 };
 
 TEST_F(TurnsTest, HumanAnswersInEitherCasePlayTheCell) {
-  for (const char* answer : {"e", "E"}) {
-    NewGame(kHumanVsHuman);
-    Type(answer);
-    EXPECT_EQ(RunTurn(Phase::kHumanOTurn), Phase::kHumanXTurn);
-    EXPECT_EQ(state().boardKey, "####O####") << answer;
-    EXPECT_EQ(state().humanOMovedFlag, 1);
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    for (char answer : {CellLetterOf(cell), static_cast<char>('a' + cell)}) {
+      NewGame(kHumanVsHuman);
+      Type(std::string(1, answer));
+      EXPECT_EQ(RunTurn(Phase::kHumanOTurn), Phase::kHumanXTurn);
+      std::string expected(9, '#');
+      expected[cell] = 'O';
+      EXPECT_EQ(state().boardKey, expected) << answer;
+      EXPECT_EQ(state().humanOMovedFlag, 1);
+    }
   }
 }
 
 TEST_F(TurnsTest, RefusedHumanAnswersRedrawTheBoardAndAskAgain) {
   NewGame(kHumanVsHuman);
   Place('X', 'E');
-  for (const char* answer : {"E", "e", "j", "AB", "", " A", "a "}) Type(answer);
+  for (const char* answer : {"E", "e", "j", "J", "@", "`", "AB", "", " A", "a "}) Type(answer);
   Type("a");
   EXPECT_EQ(RunTurn(Phase::kHumanOTurn), Phase::kHumanXTurn);
   EXPECT_EQ(state().boardKey, "O###X####");
