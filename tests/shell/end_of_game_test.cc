@@ -41,13 +41,27 @@ TEST_F(EndOfGameTest, ResultLinesStandOnRow22) {
 }
 
 TEST_F(EndOfGameTest, NinthMoveCompletingALineCountsAsAWin) {
-  StartHumanSeries(1);
-  TypeMoves("BDCFEGIHA");
-  Run();
-  EXPECT_EQ(state().xWins, 1);
-  EXPECT_EQ(state().draws, 0);
-  EXPECT_EQ(state().boardFullFlag, 1);
-  EXPECT_EQ(TrimmedRow(22), kXWinLine);
+  struct Case {
+    const char* first;
+    const char* line;
+    int64_t xWins, oWins;
+  };
+  // The same moves for either first mover: its ninth move, A, completes A-B-C
+  // and A-E-I.
+  for (Case c : {Case{"X", kXWinLine, 1, 0}, Case{"O", kOWinLine, 0, 1}}) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, folder_.path());
+    Game game(platform);
+    for (const char* line : {"", "1", "1", "4", "N", c.first}) frontend.Type(line);
+    for (char move : std::string("BDCFEGIHA")) frontend.Type(std::string(1, move));
+    EXPECT_THROW(game.MainProgram(), ProgramStop);
+    const GameState& s = game.state();
+    EXPECT_EQ(s.xWins, c.xWins) << c.first;
+    EXPECT_EQ(s.oWins, c.oWins) << c.first;
+    EXPECT_EQ(s.draws, 0) << c.first;
+    EXPECT_EQ(s.boardFullFlag, 1);
+    EXPECT_EQ(platform.screen().Row(22).substr(0, 80), c.line);
+  }
 }
 
 TEST_F(EndOfGameTest, StatisticsOfThreeGames) {
