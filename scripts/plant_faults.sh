@@ -25,7 +25,9 @@ build="$work/build"
 cmake -S "$scratch" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target noughts_tests >/dev/null
 
-slow='Window|Tmux|Terminal|corpus|fuzz'
+# The window tests are not built here; CTest lists them as one failing
+# placeholder (noughts_window_tests_NOT_BUILT), which would mask every miss.
+slow='Window|Tmux|Terminal|corpus|fuzz|_NOT_BUILT'
 missed=0
 while IFS=$'\t' read -r name file subst; do
   [[ -z "$name" || "$name" == \#* ]] && continue
