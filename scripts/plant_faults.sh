@@ -5,6 +5,8 @@
 #
 #   bash scripts/plant_faults.sh            every fault
 #   bash scripts/plant_faults.sh 'scan|k9'  the faults whose names match
+#   NOUGHTS_FAULT_TESTS='Tactics|Pick' bash scripts/plant_faults.sh 'scan'
+#                                           only the tests whose names match
 #
 # A line of faults.txt is: name <TAB> file <TAB> perl substitution, applied
 # with `perl -0pi -e` to the whole file (so \n matches across lines); it must
@@ -45,7 +47,7 @@ while IFS=$'\t' read -r name file subst; do
     echo "$name: does not build"
   else
     log="$work/ctest.log"
-    if ctest --test-dir "$build" -j"$(nproc)" -E "$slow" >"$log" 2>&1; then
+    if ctest --test-dir "$build" -j"$(nproc)" -R "${NOUGHTS_FAULT_TESTS:-.}" -E "$slow" >"$log" 2>&1; then
       echo "$name: NOT CAUGHT"
       missed=1
     else
