@@ -41,13 +41,27 @@ TEST_F(EndOfGameTest, ResultLinesStandOnRow22) {
 }
 
 TEST_F(EndOfGameTest, NinthMoveCompletingALineCountsAsAWin) {
-  StartHumanSeries(1);
-  TypeMoves("BDCFEGIHA");
-  Run();
-  EXPECT_EQ(state().xWins, 1);
-  EXPECT_EQ(state().draws, 0);
-  EXPECT_EQ(state().boardFullFlag, 1);
-  EXPECT_EQ(TrimmedRow(22), kXWinLine);
+  struct Case {
+    const char* first;
+    const char* line;
+    int64_t xWins, oWins;
+  };
+  // The same moves for either first mover: its ninth move, A, completes A-B-C
+  // and A-E-I.
+  for (Case c : {Case{"X", kXWinLine, 1, 0}, Case{"O", kOWinLine, 0, 1}}) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, folder_.path());
+    Game game(platform);
+    for (const char* line : {"", "1", "1", "4", "N", c.first}) frontend.Type(line);
+    for (char move : std::string("BDCFEGIHA")) frontend.Type(std::string(1, move));
+    EXPECT_THROW(game.MainProgram(), ProgramStop);
+    const GameState& s = game.state();
+    EXPECT_EQ(s.xWins, c.xWins) << c.first;
+    EXPECT_EQ(s.oWins, c.oWins) << c.first;
+    EXPECT_EQ(s.draws, 0) << c.first;
+    EXPECT_EQ(s.boardFullFlag, 1);
+    EXPECT_EQ(platform.screen().Row(22).substr(0, 80), c.line);
+  }
 }
 
 TEST_F(EndOfGameTest, StatisticsOfThreeGames) {
@@ -155,6 +169,49 @@ TEST_F(EndOfGameTest, RestartedSeriesShowsNoLastResult) {
   EXPECT_EQ(state().gamesPlayed, 0);
   EXPECT_EQ(state().lastResult, "");
   EXPECT_EQ(TrimmedRow(22), " HUMAN(O) MOVE! ENTER THE LETTER (A - I) FOR YOUR MOVE!  ?");
+}
+
+// The counts run X if it uses, O if it uses, X if it saves, O if it saves; the
+// file counted last gives the figure. The X file holds two records, the O file
+// five, so every order of the counts shows.
+TEST_F(EndOfGameTest, FigureIsTheCountOfTheFileCountedLast) {
+  const std::string record = "\"XOOXX#O##\",\"F\",9,\"OXXOOOX##\",1\r\n";
+  WriteFile(kXStoreFileName, record + record);
+  WriteFile(kOStoreFileName, record + record + record + record + record);
+  struct Case {
+    const char* useX;
+    const char* useO;
+    const char* saveX;
+    const char* saveO;
+    int64_t figure;
+  };
+  const Case cases[] = {
+      {"N", "N", "N", "N", 0}, {"Y", "N", "N", "N", 2}, {"N", "Y", "N", "N", 5},
+      {"Y", "Y", "N", "N", 5}, {"N", "N", "Y", "N", 2}, {"Y", "N", "Y", "N", 2},
+      {"N", "Y", "Y", "N", 2}, {"Y", "Y", "Y", "N", 2}, {"N", "N", "N", "Y", 5},
+      {"Y", "N", "N", "Y", 5}, {"N", "Y", "N", "Y", 5}, {"Y", "Y", "N", "Y", 5},
+      {"N", "N", "Y", "Y", 5}, {"Y", "N", "Y", "Y", 5}, {"N", "Y", "Y", "Y", 5},
+      {"Y", "Y", "Y", "Y", 5}, {"y", "Y", "n", "N", 5}, {"Y", "y", "", "", 2},
+  };
+  for (const Case& c : cases) {
+    ScriptedFrontend frontend;
+    Platform platform(frontend, folder_.path());
+    Game game(platform);
+    GameState& s = game.state();
+    s.useXLearning = c.useX;
+    s.useOLearning = c.useO;
+    s.saveXLearning = c.saveX;
+    s.saveOLearning = c.saveO;
+    s.gamesPlayed = 1;
+    s.lastMove = "C";
+    s.lastResult = "(X)WIN!";
+    EXPECT_THROW(game.RunPhase(Phase::kSeriesSummary), ProgramStop);  // at the final question
+    std::string options = std::string(c.useX) + "/" + c.useO + "/" + c.saveX + "/" + c.saveO;
+    EXPECT_EQ(s.learnedTotal, c.figure) << options;
+    EXPECT_EQ(platform.screen().Row(3).substr(53, 16),
+              "  LEARN(KV) = " + std::to_string(c.figure) + " ")
+        << options;
+  }
 }
 
 TEST_F(EndOfGameTest, LongComputerSeriesAddsUp) {

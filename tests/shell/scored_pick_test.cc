@@ -6,12 +6,17 @@
 #include <random>
 
 #include "platform/scripted_frontend.h"
+#include "support/draw_setting.h"
 
 namespace noughts {
 namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+
+// The four fallback scan orders as the rules list them, numbered 1 to 4 by the
+// draw; written out here so that a changed order in the game shows.
+const char* const kRuleScanOrders[4] = {"ABCDEFGHI", "IHGFEDCBA", "EBHIAFDGC", "EDFCGHBAI"};
 
 // The pick as its passes run one by one: the reference for ordinary scores.
 void PlainScoredCellPick(GameState& s, Platform& platform, char mark) {
@@ -34,7 +39,7 @@ void PlainScoredCellPick(GameState& s, Platform& platform, char mark) {
       }
     }
     s.randomPick = platform.DrawRandom(4);
-    for (const char* c = kScanOrders[s.randomPick - 1]; *c; ++c) {
+    for (const char* c = kRuleScanOrders[s.randomPick - 1]; *c; ++c) {
       if (qualifies(CellIndex(*c))) {
         s.moveLetter = std::string(1, *c);
         return;
@@ -113,6 +118,79 @@ TEST_F(ScoredPickTest, SingleBestCellIsChosenWhateverTheDraws) {
   for (int64_t ms : {0, 1000, 43200109, 86399999}) {
     frontend_.SetClockMilliseconds(ms);
     EXPECT_EQ(Pick(), "A") << ms;
+  }
+}
+
+// The best cells score 5 and every other cell 0; the draws are given.
+struct DrawnPick {
+  const char* best;
+  const char* taken;
+  int start;  // the start-cell draw, 1 to 9
+  int order;  // the fallback draw, 1 to 4; 0 when none is made
+  char expected;
+};
+
+class DrawnPickTest : public ScoredPickTest {
+ protected:
+  void Check(const DrawnPick& c) {
+    std::string board(9, ' ');
+    for (const char* cell = c.taken; *cell; ++cell) board[CellIndex(*cell)] = 'O';
+    SetBoard(board);
+    CellScores scores{};
+    for (const char* cell = c.best; *cell; ++cell) scores[CellIndex(*cell)] = 5;
+    SetScores(scores);
+    testing::DrawSetting setting = c.order == 0
+                                       ? testing::SettingForDraws({{9, c.start}})
+                                       : testing::SettingForDraws({{9, c.start}, {4, c.order}});
+    ASSERT_GE(setting.ms, 0);
+    setting.ApplyTo(frontend_, platform_);
+    std::string context = std::string("best ") + c.best + ", taken " + c.taken + ", draws " +
+                          std::to_string(c.start) + " " + std::to_string(c.order);
+    EXPECT_EQ(Pick(), std::string(1, c.expected)) << context;
+    EXPECT_EQ(platform_.random().seed() & 0xFF,
+              LowSeedByteAfterDraws(setting.lowByte, c.order == 0 ? 1 : 2))
+        << context;
+    EXPECT_EQ(state_.randomPick, c.order == 0 ? c.start : c.order) << context;
+  }
+};
+
+TEST_F(DrawnPickTest, StartCellAndForwardScan) {
+  const DrawnPick cases[] = {
+      // Equal scores everywhere: the drawn cell itself, each number its letter.
+      {"", "", 1, 0, 'A'},
+      {"", "", 2, 0, 'B'},
+      {"", "", 3, 0, 'C'},
+      {"", "", 4, 0, 'D'},
+      {"", "", 5, 0, 'E'},
+      {"", "", 6, 0, 'F'},
+      {"", "", 7, 0, 'G'},
+      {"", "", 8, 0, 'H'},
+      {"", "", 9, 0, 'I'},
+      // A taken start cell: the scan runs from A.
+      {"CG", "E", 5, 0, 'C'},
+      {"", "ABCE", 5, 0, 'D'},
+      // The forward scan runs from the start cell in letter order.
+      {"BDH", "", 3, 0, 'D'},
+      {"BDH", "", 4, 0, 'D'},
+      {"BDH", "", 5, 0, 'H'},
+      {"BDH", "", 1, 0, 'B'},
+      {"AI", "", 2, 0, 'I'},
+  };
+  for (const DrawnPick& c : cases) Check(c);
+}
+
+// The fallback scan is made only when every best cell lies before the start
+// cell, so I, which no start cell comes after, is never chosen by it; the
+// other eight cells are pinned in each order by every pair of neighbours.
+TEST_F(DrawnPickTest, EachFallbackOrderCellByCell) {
+  for (int order = 1; order <= 4; ++order) {
+    std::string cells = kRuleScanOrders[order - 1];
+    cells.erase(cells.find('I'), 1);
+    for (size_t i = 0; i + 1 < cells.size(); ++i) {
+      const char pair[] = {cells[i], cells[i + 1], '\0'};
+      int after = std::max(CellIndex(pair[0]), CellIndex(pair[1])) + 1;  // 0-based cell
+      Check({pair, "", after + 1, order, pair[0]});
+    }
   }
 }
 

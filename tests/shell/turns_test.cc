@@ -4,6 +4,8 @@
 #include <set>
 
 #include "shell/board.h"
+#include "shell/scored_pick.h"
+#include "support/draw_setting.h"
 #include "support/game_fixture.h"
 
 namespace noughts::testing {
@@ -24,19 +26,23 @@ class TurnsTest : public GameFixture {
 };
 
 TEST_F(TurnsTest, HumanAnswersInEitherCasePlayTheCell) {
-  for (const char* answer : {"e", "E"}) {
-    NewGame(kHumanVsHuman);
-    Type(answer);
-    EXPECT_EQ(RunTurn(Phase::kHumanOTurn), Phase::kHumanXTurn);
-    EXPECT_EQ(state().boardKey, "####O####") << answer;
-    EXPECT_EQ(state().humanOMovedFlag, 1);
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    for (char answer : {CellLetterOf(cell), static_cast<char>('a' + cell)}) {
+      NewGame(kHumanVsHuman);
+      Type(std::string(1, answer));
+      EXPECT_EQ(RunTurn(Phase::kHumanOTurn), Phase::kHumanXTurn);
+      std::string expected(9, '#');
+      expected[cell] = 'O';
+      EXPECT_EQ(state().boardKey, expected) << answer;
+      EXPECT_EQ(state().humanOMovedFlag, 1);
+    }
   }
 }
 
 TEST_F(TurnsTest, RefusedHumanAnswersRedrawTheBoardAndAskAgain) {
   NewGame(kHumanVsHuman);
   Place('X', 'E');
-  for (const char* answer : {"E", "e", "j", "AB", "", " A", "a "}) Type(answer);
+  for (const char* answer : {"E", "e", "j", "J", "@", "`", "AB", "", " A", "a "}) Type(answer);
   Type("a");
   EXPECT_EQ(RunTurn(Phase::kHumanOTurn), Phase::kHumanXTurn);
   EXPECT_EQ(state().boardKey, "O###X####");
@@ -184,6 +190,77 @@ TEST_F(TurnsTest, RandomPlayerDrawsUntilItNamesAnEmptyCell) {
   EXPECT_EQ(RunTurn(Phase::kRandomOTurn), Phase::kComputerXTurn);
   EXPECT_EQ(state().moveLetter, "E");
   EXPECT_EQ(state().shownCells[CellIndex('E')], 'O');
+}
+
+// At the clock value 43200.109375 a fresh generator's draws of 10 give 9, 8,
+// 6, 10, 8, 6, 9, 1 (with 9 instead of 10 they would give 8, 7, 5, 9, 7, 5, 8, 1).
+TEST_F(TurnsTest, RandomPlayerDrawsOneToTenAndTenNamesNoCell) {
+  struct Case {
+    const char* taken;  // by X
+    char expected;
+    uint64_t draws;
+  };
+  const Case cases[] = {
+      {"", 'I', 1},
+      {"I", 'H', 2},
+      {"IH", 'F', 3},
+      {"IHF", 'A', 8},  // 10, then the three taken cells again
+  };
+  for (const Case& c : cases) {
+    NewGame(kRandomVsComputer);
+    platform_.random().Reset();
+    frontend_.SetClockMilliseconds(43200109);
+    for (const char* cell = c.taken; *cell; ++cell) state().shownCells[CellIndex(*cell)] = 'X';
+    EXPECT_EQ(RunTurn(Phase::kRandomOTurn), Phase::kComputerXTurn);
+    EXPECT_EQ(state().moveLetter, std::string(1, c.expected)) << c.taken;
+    EXPECT_EQ(platform_.random().seed() & 0xFF, LowSeedByteAfterDraws(0, c.draws)) << c.taken;
+  }
+}
+
+TEST_F(TurnsTest, FirstMoveDrawNamesTheCornersAndTheCentreInOrder) {
+  const char opening[] = "ACEGI";
+  for (int value = 1; value <= 5; ++value) {
+    NewGame(kHumanVsComputer, "N", "N");
+    DrawSetting setting = SettingForDraws({{5, value}});
+    ASSERT_GE(setting.ms, 0);
+    setting.ApplyTo(frontend_, platform_);
+    EXPECT_EQ(RunTurn(Phase::kComputerXTurn), Phase::kHumanOTurn);
+    EXPECT_EQ(state().moveLetter, std::string(1, opening[value - 1])) << value;
+    EXPECT_EQ(state().randomPick, value);
+  }
+}
+
+// The opening rules hold whatever the options say. With every option off and
+// the draws where they stand, a scored pick would choose H, or A when H is
+// taken: anything but the centre.
+TEST_F(TurnsTest, CentreReplyToEveryOtherOpeningWithEveryOptionOff) {
+  struct Mover {
+    int16_t gameType;
+    char first;
+    Phase reply;
+  };
+  for (Mover m : {Mover{kHumanVsComputer, 'O', Phase::kComputerXTurn},
+                  Mover{kComputerVsComputer, 'X', Phase::kComputerOTurn}}) {
+    for (char opening : std::string("ABCDFGHI")) {
+      NewGame(m.gameType, "N", "N");
+      platform_.random().Reset();
+      frontend_.SetClockMilliseconds(43200109);
+      Place(m.first, opening);
+      RunTurn(m.reply);
+      EXPECT_EQ(state().moveLetter, "E") << m.first << " opened on " << opening;
+      EXPECT_EQ(state().moveCount, 2);
+    }
+  }
+}
+
+TEST_F(TurnsTest, NoCentreReplyAfterTheSecondMove) {
+  NewGame(kHumanVsComputer, "N", "N");
+  frontend_.SetClockMilliseconds(43200109);
+  Place('O', 'A');
+  Place('X', 'B');
+  Place('O', 'C');
+  RunTurn(Phase::kComputerXTurn);
+  EXPECT_EQ(state().moveLetter, "H");  // the drawn start cell of the scored pick
 }
 
 TEST_F(TurnsTest, HandOversFollowTheGameType) {
