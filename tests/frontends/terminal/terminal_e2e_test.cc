@@ -51,6 +51,19 @@ class TerminalEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
   }
 
+  // A series of `games` computer games at the longest pauses, every option
+  // off, once the first computer is thinking.
+  void StartSlowComputerSeries(const std::string& games) {
+    StartAtGameCountQuestion();
+    pane_.Type(games);
+    ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+    pane_.Type("");  // the longest pauses
+    ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
+    pane_.Type("2");
+    for (int question = 0; question < 6; ++question) pane_.Type("N");
+    ASSERT_TRUE(pane_.WaitForText("THINKING!")) << Shown();
+  }
+
   // One game of human O against human X, O to move first, at its empty board;
   // `saveAnswer` answers whether to save the learning.
   void StartHumanGame(const std::string& saveAnswer) {
@@ -202,14 +215,7 @@ TEST_P(TerminalSignalTest, SignalAtAQuestionEndsTheGameWithStatusZero) {
 }
 
 TEST_P(TerminalSignalTest, SignalDuringComputerPlayEndsTheGameWithStatusZero) {
-  StartAtGameCountQuestion();
-  pane_.Type("5");
-  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
-  pane_.Type("");  // the longest pauses
-  ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
-  pane_.Type("2");
-  for (int question = 0; question < 6; ++question) pane_.Type("N");
-  ASSERT_TRUE(pane_.WaitForText("THINKING!")) << Shown();
+  StartSlowComputerSeries("5");
   ASSERT_GT(pane_.GamePid(), 0);
   kill(pane_.GamePid(), GetParam());
   ExpectEndsWithStatusZero();
@@ -263,14 +269,7 @@ TEST_F(TerminalEndToEndTest, BurstOfAnswersInOneWriteLosesNone) {
 }
 
 TEST_F(TerminalEndToEndTest, KeysTypedDuringAPauseKeepTheirFirstFifteen) {
-  StartAtGameCountQuestion();
-  pane_.Type("3");
-  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
-  pane_.Type("");  // the longest pauses
-  ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
-  pane_.Type("2");
-  for (int question = 0; question < 6; ++question) pane_.Type("N");
-  ASSERT_TRUE(pane_.WaitForText("THINKING!")) << Shown();
+  StartSlowComputerSeries("3");
   pane_.SendBytes("abcdefghijklmnopqrst");
   ASSERT_TRUE(pane_.WaitFor([](const TmuxPane::Screen& screen) {
     return screen.size() > 26 && screen[26].starts_with(kAgainPrompt);
