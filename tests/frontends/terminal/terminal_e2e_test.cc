@@ -215,7 +215,7 @@ TEST_P(TerminalSignalTest, SignalAtAQuestionEndsTheGameWithStatusZero) {
 }
 
 TEST_P(TerminalSignalTest, SignalDuringComputerPlayEndsTheGameWithStatusZero) {
-  StartSlowComputerSeries("5");
+  ASSERT_NO_FATAL_FAILURE(StartSlowComputerSeries("5"));
   ASSERT_GT(pane_.GamePid(), 0);
   kill(pane_.GamePid(), GetParam());
   ExpectEndsWithStatusZero();
@@ -269,7 +269,7 @@ TEST_F(TerminalEndToEndTest, BurstOfAnswersInOneWriteLosesNone) {
 }
 
 TEST_F(TerminalEndToEndTest, KeysTypedDuringAPauseKeepTheirFirstFifteen) {
-  StartSlowComputerSeries("3");
+  ASSERT_NO_FATAL_FAILURE(StartSlowComputerSeries("3"));
   pane_.SendBytes("abcdefghijklmnopqrst");
   ASSERT_TRUE(pane_.WaitFor([](const TmuxPane::Screen& screen) {
     return screen.size() > 26 && screen[26].starts_with(kAgainPrompt);

@@ -101,6 +101,23 @@ class WindowGameTest : public ::testing::Test {
     Type(keys);
   }
 
+  // From the play-speed question: computer against computer at `speed`, every
+  // option off, until the first computer is thinking.
+  void PlayComputersFromSpeedQuestion(std::string_view speed) {
+    Answer(kSpeedPrompt, speed);
+    Answer(kGameTypePrompt, "2\n");
+    for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+    ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
+  }
+
+  // A fresh series of `games` computer games at `speed`, to the first move.
+  void StartComputerSeries(std::string_view games, std::string_view speed) {
+    StartGame();
+    Answer(kTitlePrompt, "\n");
+    Answer(kGameCountPrompt, games);
+    ASSERT_NO_FATAL_FAILURE(PlayComputersFromSpeedQuestion(speed));
+  }
+
   // What the window shows once it contains `text`; nothing after `timeout`.
   std::optional<PictureText> WaitForText(std::string_view text,
                                          std::chrono::milliseconds timeout = kSeen) {
@@ -332,14 +349,9 @@ TEST_F(WindowGameTest, ClosingTheWindowDuringAQuestionEndsTheProgram) {
 }
 
 TEST_F(WindowGameTest, ClosingTheWindowDuringAPauseEndsTheProgram) {
-  StartGame();
-  Answer(kTitlePrompt, "\n");
-  Answer(kGameCountPrompt, "5\n");
-  Answer(kSpeedPrompt, "999999999999\n");  // pauses far longer than the test
-  Answer(kGameTypePrompt, "2\n");
-  for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
-  // The line is printed just before the pause, and shown after it began.
-  ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
+  // Pauses far longer than the test. The thinking line is printed just before
+  // a pause, and shown after it began.
+  ASSERT_NO_FATAL_FAILURE(StartComputerSeries("5\n", "999999999999\n"));
   x_->Close(window_);
   EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
 }
@@ -405,10 +417,8 @@ TEST_F(WindowGameTest, IdleWindowUsesAlmostNoProcessorAtAQuestionOrInAPause) {
   EXPECT_LT(CpuShareOver(game_, kSpan), kMostShare) << "at a question";
 
   Type("1\n");
-  Answer(kSpeedPrompt, "999999999999\n");  // a pause of the game far longer than the test
-  Answer(kGameTypePrompt, "2\n");
-  for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
-  ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
+  // A pause of the game far longer than the test.
+  ASSERT_NO_FATAL_FAILURE(PlayComputersFromSpeedQuestion("999999999999\n"));
   x_->PressKey(window_, "Pause");
   std::this_thread::sleep_for(500ms);
   // Without the Pause key the game's pause is a busy loop: a whole core.
@@ -422,13 +432,7 @@ class PauseEndingKeyTest : public WindowGameTest,
                            public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PauseEndingKeyTest, TypesNothing) {
-  StartGame();
-  Answer(kTitlePrompt, "\n");
-  Answer(kGameCountPrompt, "1\n");
-  Answer(kSpeedPrompt, "1000000000\n");  // a game of a few seconds
-  Answer(kGameTypePrompt, "2\n");
-  for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
-  ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
+  ASSERT_NO_FATAL_FAILURE(StartComputerSeries("1\n", "1000000000\n"));  // a game of a few seconds
   x_->PressKey(window_, "Pause");
   x_->PressKey(window_, GetParam());
   auto question = WaitForText("(Q) TO QUIT! ?");
