@@ -13,10 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/repeated_text.h"
+
 namespace noughts {
 namespace {
 
 using Status = UiThreadFrontend::Status;
+using testing::RepeatedText;
 
 class UiThreadFrontendTest : public ::testing::Test {
  protected:
@@ -209,14 +212,8 @@ void TypeBurst(UiThreadFrontend& frontend, Platform& platform, std::string_view 
   frontend.KeysTyped(keys, platform);
 }
 
-std::string Repeated(std::string_view pattern, size_t length) {
-  std::string text;
-  while (text.size() < length) text += pattern[text.size() % pattern.size()];
-  return text;
-}
-
 TEST_F(UiThreadFrontendTest, BurstIntoAnOpenTextAnswerArrivesWhole) {
-  std::string pasted = Repeated("abcdefghijklmnopqrstuvwxyz0123456789", 200);
+  std::string pasted = RepeatedText("abcdefghijklmnopqrstuvwxyz0123456789", 200);
   std::string answer;
   EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
                                  [&] {
@@ -228,7 +225,7 @@ TEST_F(UiThreadFrontendTest, BurstIntoAnOpenTextAnswerArrivesWhole) {
 }
 
 TEST_F(UiThreadFrontendTest, KeysTypedOneByOneIntoAnOpenAnswerArriveWhole) {
-  std::string typed = Repeated("0123456789", 100);
+  std::string typed = RepeatedText("0123456789", 100);
   std::string answer;
   EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
                                  [&] {
@@ -244,7 +241,7 @@ TEST_F(UiThreadFrontendTest, BurstOfSeveralAnswersLosesNone) {
   int64_t number = 0;
   std::string text;
   int16_t small = 0;
-  std::string longText = Repeated("xyz", 40);
+  std::string longText = RepeatedText("xyz", 40);
   EXPECT_TRUE(GameThreadFinishes(
       [&] {
         platform_.ReadTypedLine(number);
@@ -277,7 +274,7 @@ TEST_F(UiThreadFrontendTest, EndAndRestartDropHeldKeysWithTheBuffer) {
   EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
                                  [&] {
                                    ASSERT_TRUE(UiSeesGameWaiting());
-                                   TypeBurst(frontend_, platform_, "ok\r" + Repeated("k", 40));
+                                   TypeBurst(frontend_, platform_, "ok\r" + RepeatedText("k", 40));
                                  }));
   platform_.RestartProgram();
   EXPECT_EQ(platform_.keys().Size(), 0u);

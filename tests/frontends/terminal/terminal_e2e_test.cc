@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frontends/terminal/tmux_pane.h"
+#include "support/repeated_text.h"
 
 namespace noughts::testing {
 namespace {
@@ -234,17 +235,11 @@ TEST_F(TerminalEndToEndTest, ClosingTheTerminalEndsTheGameWithStatusZero) {
   ExpectEndsWithStatusZero();
 }
 
-std::string Repeated(std::string_view pattern, size_t length) {
-  std::string text;
-  while (text.size() < length) text += pattern[text.size() % pattern.size()];
-  return text;
-}
-
 TEST_F(TerminalEndToEndTest, PasteIntoATextQuestionArrivesWhole) {
   pane_.StartGame();
   ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
   std::string pasted =
-      Repeated("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXY", 200);
+      RepeatedText("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXY", 200);
   pane_.SendBytes(pasted);
   // The answer wraps at column 80: 45 characters after the prompt, then 80, 75.
   std::string expected = kTitlePrompt + " " + pasted;
