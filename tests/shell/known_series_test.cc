@@ -73,9 +73,8 @@ TEST_P(KnownSeriesTest, EndsWithTheKnownRowsAndLearningFiles) {
   }
 
   frontend_.SetClockMilliseconds(series["milliseconds_since_midnight"].number());
-  Type("");  // the title screen
-  Type(std::to_string(series["games"].number()));
-  Type(std::to_string(series["play_speed"].number()));
+  TypeSeriesStart(static_cast<int>(series["games"].number()),
+                  static_cast<int>(series["play_speed"].number()));
   Type(std::to_string(series["game_type"].number()));
   const auto& answers = series["typed_answers_in_screen_order"].items();
   ASSERT_EQ(answers.size(), series["option_questions_in_screen_order"].items().size());
