@@ -7,7 +7,7 @@
 
 #include "learning/expand_won_game.h"
 #include "learning/learn_record.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace noughts::bench {
 

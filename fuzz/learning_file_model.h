@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/sequential_files.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace noughts::fuzz {
 

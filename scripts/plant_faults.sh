@@ -20,11 +20,10 @@ filter="${1:-.}"
 work="$(mktemp -d /tmp/noughts-faults.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-# A copy of the tracked files only, with ../shared beside it as in the tree.
+# A copy of the tracked files only.
 scratch="$work/tree"
 mkdir "$scratch"
 git -C "$root" ls-files -z | (cd "$root" && xargs -0 cp --parents -t "$scratch")
-ln -s "$(cd "$root/../shared" && pwd)" "$work/shared"
 build="$work/build"
 cmake -S "$scratch" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target noughts_tests >/dev/null

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "learning/expand_won_game.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace noughts {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace noughts {
 

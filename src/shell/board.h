@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/text_screen.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace noughts {
 

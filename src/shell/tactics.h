@@ -2,7 +2,7 @@
 // own mark, or else the one that blocks a line of the opponent's.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace noughts {
 

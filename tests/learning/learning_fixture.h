@@ -14,7 +14,7 @@
 #include "learning/learn_record.h"
 #include "platform/platform.h"
 #include "platform/scripted_frontend.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/folder_fixture.h"
 
 namespace noughts::testing {

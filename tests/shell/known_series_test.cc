@@ -64,8 +64,7 @@ class KnownSeriesTest : public GameFixture, public ::testing::WithParamInterface
 
 TEST_P(KnownSeriesTest, EndsWithTheKnownRowsAndLearningFiles) {
   ASSERT_TRUE(std::filesystem::is_directory(CaseDir()))
-      << "the fixtures are missing: " << CaseDir()
-      << " (the shared folder must stand beside the repository)";
+      << "the fixtures are missing: " << CaseDir();
   JsonValue series = JsonValue::Parse(ReadBytes(CaseDir() / "case.json"));
   for (const char* name : kStoreNames) {
     std::filesystem::path before = CaseDir() / (std::string(name) + ".before");
