@@ -56,9 +56,36 @@ void Platform::CloseAfterSteps(uint64_t steps) {
   if (steps != 0) flags_.fetch_or(kStepBudget, std::memory_order_relaxed);
 }
 
+Platform::CloseDeferral::CloseDeferral(Platform& platform) : platform_(platform) {
+  std::lock_guard lock(platform_.deferMutex_);
+  if (platform_.deferralsBarred_) throw ProgramStop{};
+  ++platform_.deferDepth_;
+}
+
+Platform::CloseDeferral::~CloseDeferral() {
+  {
+    std::lock_guard lock(platform_.deferMutex_);
+    --platform_.deferDepth_;
+  }
+  platform_.deferEnded_.notify_all();
+}
+
+bool Platform::FinishDeferredWork() {
+  std::unique_lock lock(deferMutex_);
+  bool waited = deferDepth_ > 0;
+  deferEnded_.wait(lock, [this] { return deferDepth_ == 0; });
+  deferralsBarred_ = true;
+  return waited;
+}
+
+bool Platform::Deferred() {
+  std::lock_guard lock(deferMutex_);
+  return deferDepth_ > 0;
+}
+
 void Platform::AttendToStep() {
   if (Paused()) HoldWhilePaused();
-  if (CloseRequested() && deferDepth_ == 0) throw ProgramStop{};
+  if (CloseRequested() && !Deferred()) throw ProgramStop{};
   if (stepBudget_ != 0 && --stepBudget_ == 0) {
     flags_.fetch_and(static_cast<uint8_t>(~kStepBudget), std::memory_order_relaxed);
     RequestClose();

@@ -82,17 +82,23 @@ class Platform {
   void CloseAfterSteps(uint64_t steps);
 
   // While one lives, a close waits until it is gone: the steps in between are
-  // one unit (a game saved into both learning files).
+  // one unit (a game saved into both learning files). Once an end that
+  // cannot wait has begun (FinishDeferredWork), none can start: the
+  // constructor throws ProgramStop.
   class CloseDeferral {
    public:
-    explicit CloseDeferral(Platform& platform) : platform_(platform) { ++platform_.deferDepth_; }
-    ~CloseDeferral() { --platform_.deferDepth_; }
+    explicit CloseDeferral(Platform& platform);
+    ~CloseDeferral();
     CloseDeferral(const CloseDeferral&) = delete;
     CloseDeferral& operator=(const CloseDeferral&) = delete;
 
    private:
     Platform& platform_;
   };
+  // Any thread, before ending the process without the game thread: waits
+  // until no CloseDeferral lives (a save under way has finished), and keeps
+  // any new one from starting. Returns whether it had to wait.
+  bool FinishDeferredWork();
 
   // --- Screen and window.
   void SetScreenMode();
@@ -146,6 +152,7 @@ class Platform {
   void DropTypedKeys();
   void HoldWhilePaused();
   void AttendToStep();
+  bool Deferred();
 
   Frontend& frontend_;
   TextScreen screen_;
@@ -157,8 +164,11 @@ class Platform {
   std::atomic<uint8_t> flags_{0};
   std::mutex pauseMutex_;
   std::condition_variable pauseChanged_;
-  int deferDepth_ = 0;                            // game thread only
-  uint64_t stepBudget_ = 0;                       // game thread only; 0 = no scripted close
+  std::mutex deferMutex_;
+  std::condition_variable deferEnded_;
+  int deferDepth_ = 0;            // CloseDeferrals alive (created on the game thread)
+  bool deferralsBarred_ = false;  // the process is ending without the game thread
+  uint64_t stepBudget_ = 0;       // game thread only; 0 = no scripted close
   std::chrono::milliseconds lockPatience_{5000};  // a few seconds: a save takes milliseconds
 };
 

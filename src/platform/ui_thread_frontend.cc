@@ -14,9 +14,9 @@ namespace {
 
 // A critical error is shown this long unless a key or a close ends it sooner.
 constexpr std::chrono::seconds kCriticalErrorShown{10};
-// Far more than an answer holds (255 characters) or anyone pastes; only bounds
-// the memory a runaway input could take.
-constexpr size_t kMaxHeldKeys = 1 << 16;
+// Far more than anyone types into a hidden screen; only bounds the memory a
+// runaway input could take.
+constexpr size_t kMaxUnseenKeys = 1 << 16;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ UiThreadFrontend::~UiThreadFrontend() {
 
 void UiThreadFrontend::WaitForKeys(Platform& platform) {
   std::unique_lock lock(mutex_);
-  if (HandOverHeldKeys(platform)) return;
+  if (handOver_.HandOver(platform.keys())) return;
   waitingForKeys_ = true;
   WakeUi();  // the screen is still now: let the UI show it and go idle
   changed_.wait(lock, [&] { return platform.CloseRequested() || platform.keys().Size() > 0; });
@@ -67,18 +67,18 @@ void UiThreadFrontend::Sleep(double seconds, Platform& platform) {
 
 void UiThreadFrontend::AnswerStarted() {
   std::lock_guard lock(mutex_);
-  answerOpen_ = true;
+  handOver_.AnswerStarted();
 }
 
 void UiThreadFrontend::AnswerEnded(Platform& platform) {
   std::lock_guard lock(mutex_);
-  answerOpen_ = false;
-  HandOverHeldKeys(platform);
+  handOver_.AnswerEnded(platform.keys());
 }
 
 void UiThreadFrontend::DropHeldKeys() {
   std::lock_guard lock(mutex_);
-  heldKeys_.clear();
+  handOver_.Drop();
+  unseenKeys_.clear();
 }
 
 void UiThreadFrontend::ProgramEnded() {
@@ -102,39 +102,41 @@ void UiThreadFrontend::DrainWakes() {
   }
 }
 
+void UiThreadFrontend::ScreenShown(const Status& status, Platform& platform) {
+  std::lock_guard lock(mutex_);
+  screenSeen_ = true;
+  if (status.box) seenBoxSerial_ = status.box->serial;
+  bool handedOver = false;
+  for (Key key : unseenKeys_) handedOver |= handOver_.Take(key, platform.keys());
+  unseenKeys_.clear();
+  if (handedOver) KeysHandedOver();
+}
+
+void UiThreadFrontend::ScreenHidden() {
+  std::lock_guard lock(mutex_);
+  screenSeen_ = false;
+}
+
 void UiThreadFrontend::KeysTyped(std::span<const Key> keys, Platform& platform) {
   // One lock for the whole burst: an answer cannot end halfway through it.
   std::lock_guard lock(mutex_);
   bool handedOver = false;
   for (Key key : keys) {
-    if (BoxShown()) {
+    if (!screenSeen_) {
+      if (unseenKeys_.size() < kMaxUnseenKeys) unseenKeys_.push_back(key);
+    } else if (BoxSeen()) {
       AnswerBox(key);
-    } else if (TakeKey(key, platform)) {
-      handedOver = true;
+    } else {
+      handedOver |= handOver_.Take(key, platform.keys());
     }
   }
-  if (handedOver) {
-    // A key ends a wait; until the game waits again it is busy.
-    waitingForKeys_ = false;
-    changed_.notify_all();
-  }
+  if (handedOver) KeysHandedOver();
 }
 
-bool UiThreadFrontend::TakeKey(Key key, Platform& platform) {
-  if (answerOpen_ || !heldKeys_.empty()) {
-    if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(key);
-    return HandOverHeldKeys(platform);
-  }
-  return platform.keys().Push(key);
-}
-
-bool UiThreadFrontend::HandOverHeldKeys(Platform& platform) {
-  bool moved = false;
-  while (!heldKeys_.empty() && platform.keys().Push(heldKeys_.front())) {
-    heldKeys_.pop_front();
-    moved = true;
-  }
-  return moved;
+void UiThreadFrontend::KeysHandedOver() {
+  // A key ends a wait; until the game waits again it is busy.
+  waitingForKeys_ = false;
+  changed_.notify_all();
 }
 
 void UiThreadFrontend::Close(Platform& platform) {
@@ -164,6 +166,7 @@ void UiThreadFrontend::AnswerBox(Key key) {
 }
 
 void UiThreadFrontend::ShowBox(ErrorBoxRequest request) {
+  request.serial = ++boxSerial_;
   box_ = std::move(request);
   boxAnswer_.reset();
   WakeUi();

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "platform/key_hand_over.h"
 #include "platform/platform.h"
 
 namespace noughts {
@@ -22,6 +24,7 @@ struct ErrorBoxRequest {
   Kind kind;
   std::string title;
   std::string message;
+  uint64_t serial = 0;  // tells this box from an earlier one of the same text
   bool operator==(const ErrorBoxRequest&) const = default;
 };
 
@@ -56,12 +59,16 @@ class UiThreadFrontend : public Frontend {
   // Readable when the game thread has news for the UI (see DrainWakes).
   int wakeFd() const { return wakeFd_; }
   void DrainWakes();
+  // What the UI has just put on the terminal: the game's screen with
+  // status.box over it, or (ScreenHidden) nothing of the game, as in a
+  // terminal too small for it.
+  void ScreenShown(const Status& status, Platform& platform);
+  void ScreenHidden();
   // Keys typed, oldest first, as the UI read them at once (a burst, a paste).
-  // Each answers the box while one is shown. Otherwise keys typed while an
-  // answer is read are held until the game takes them, so none is lost
-  // however many come; so are keys typed while some are still held, to keep
-  // their order. Any other key is typed ahead: it goes to the key buffer, and
-  // is dropped when that is full.
+  // A key typed while the box is on screen answers it. Keys typed while the
+  // screen is hidden wait until it is shown again, and then go to the game's
+  // questions like keys typed before a box was seen: they never answer it.
+  // Keys for the questions are handed over by the rule of KeyHandOver.
   void KeysTyped(std::span<const Key> keys, Platform& platform);
   void KeyTyped(Key key, Platform& platform) { KeysTyped({&key, 1}, platform); }
   // The window close: the game stops at the end of its current step, and a box
@@ -73,12 +80,11 @@ class UiThreadFrontend : public Frontend {
   // A box is shown from its request until its answer; the game thread then
   // takes the answer and removes it.
   bool BoxShown() const { return box_.has_value() && !boxAnswer_.has_value(); }
+  bool BoxSeen() const { return BoxShown() && box_->serial == seenBoxSerial_; }
   void AnswerBox(Key key);
-  // One typed key, box aside; true when it reached the key buffer.
-  bool TakeKey(Key key, Platform& platform);
   void ShowBox(ErrorBoxRequest request);
-  // Moves held keys into the key buffer while it has room; true if any moved.
-  bool HandOverHeldKeys(Platform& platform);
+  // Ends the game's wait for keys once one has reached the key buffer.
+  void KeysHandedOver();
 
   int wakeFd_ = -1;
   mutable std::mutex mutex_;
@@ -86,10 +92,13 @@ class UiThreadFrontend : public Frontend {
   bool waitingForKeys_ = false;
   bool closing_ = false;
   bool programEnded_ = false;
-  bool answerOpen_ = false;
-  std::deque<Key> heldKeys_;  // oldest first
+  KeyHandOver handOver_;
+  bool screenSeen_ = true;
+  std::deque<Key> unseenKeys_;  // typed while the screen was hidden, oldest first
   std::optional<ErrorBoxRequest> box_;
   std::optional<ErrorChoice> boxAnswer_;
+  uint64_t boxSerial_ = 0;      // of the latest box asked for
+  uint64_t seenBoxSerial_ = 0;  // of the latest box the UI has shown
 };
 
 }  // namespace noughts

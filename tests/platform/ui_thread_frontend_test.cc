@@ -21,6 +21,13 @@ namespace {
 using Status = UiThreadFrontend::Status;
 using testing::RepeatedText;
 
+// Keys as the UI reads them in one go (a paste, a burst of typing).
+void TypeBurst(UiThreadFrontend& frontend, Platform& platform, std::string_view text) {
+  std::vector<Key> keys;
+  for (char c : text) keys.push_back(c == '\r' ? kKeyEnter : static_cast<unsigned char>(c));
+  frontend.KeysTyped(keys, platform);
+}
+
 class UiThreadFrontendTest : public ::testing::Test {
  protected:
   ~UiThreadFrontendTest() override {
@@ -64,8 +71,11 @@ class UiThreadFrontendTest : public ::testing::Test {
   bool UiSeesGameWaiting() {
     return UiSees([](const Status& status) { return status.gameWaiting; });
   }
-  bool UiSeesBox() {
-    return UiSees([](const Status& status) { return status.box.has_value(); });
+  // The UI finds a box asked for and puts it on screen.
+  bool UiShowsBox() {
+    if (!UiSees([](const Status& status) { return status.box.has_value(); })) return false;
+    frontend_.ScreenShown(frontend_.CurrentStatus(), platform_);
+    return true;
   }
   bool WakeFdReadable() {
     pollfd fd{frontend_.wakeFd(), POLLIN, 0};
@@ -129,7 +139,7 @@ TEST_P(UiThreadFrontendBoxTest, KeyAnswersTheBoxAndNeverReachesTheKeyBuffer) {
   ErrorChoice choice{};
   OnGameThread(
       [&] { choice = frontend_.AskUnhandledError("Unhandled Error #53", "File not found"); });
-  ASSERT_TRUE(UiSeesBox());
+  ASSERT_TRUE(UiShowsBox());
   Status status = frontend_.CurrentStatus();
   EXPECT_EQ(status.box->kind, ErrorBoxRequest::Kind::kQuestion);
   EXPECT_EQ(status.box->title, "Unhandled Error #53");
@@ -159,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, UiThreadFrontendBoxTest,
 TEST_F(UiThreadFrontendTest, KeysAfterTheAnswerGoToTheKeyBuffer) {
   OnGameThread(
       [&] { frontend_.AskUnhandledError("Unhandled Error #75", "Path/File access error"); });
-  ASSERT_TRUE(UiSeesBox());
+  ASSERT_TRUE(UiShowsBox());
   frontend_.KeyTyped('y', platform_);
   frontend_.KeyTyped('3', platform_);
   JoinGameThread();
@@ -167,10 +177,54 @@ TEST_F(UiThreadFrontendTest, KeysAfterTheAnswerGoToTheKeyBuffer) {
   EXPECT_EQ(platform_.keys().Size(), 0u);
 }
 
+TEST_F(UiThreadFrontendTest, BoxIsAnsweredOnlyByKeysTypedOnceItIsOnScreen) {
+  ErrorChoice choice = ErrorChoice::kNo;
+  OnGameThread([&] { choice = frontend_.AskUnhandledError("Unhandled Error #53", "x"); });
+  ASSERT_TRUE(UiSees([](const Status& status) { return status.box.has_value(); }));
+  // Typed before the UI drew the box: a key for the game's questions.
+  frontend_.KeyTyped('n', platform_);
+  EXPECT_TRUE(frontend_.CurrentStatus().box.has_value()) << "answered before it was seen";
+  frontend_.ScreenShown(frontend_.CurrentStatus(), platform_);
+  frontend_.KeyTyped('y', platform_);
+  JoinGameThread();
+  EXPECT_EQ(choice, ErrorChoice::kYes);
+  EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('n'));
+}
+
+TEST_F(UiThreadFrontendTest, KeysTypedWhileTheScreenIsHiddenWaitUntilItIsShown) {
+  frontend_.ScreenHidden();
+  std::string answer;
+  EXPECT_TRUE(GameThreadFinishes([&] { platform_.ReadTypedLine(answer); },
+                                 [&] {
+                                   ASSERT_TRUE(UiSeesGameWaiting());
+                                   TypeBurst(frontend_, platform_, "ab\r");
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                   EXPECT_TRUE(frontend_.CurrentStatus().gameWaiting)
+                                       << "a key reached the game unseen";
+                                   frontend_.ScreenShown(frontend_.CurrentStatus(), platform_);
+                                 }));
+  EXPECT_EQ(answer, "ab");
+}
+
+TEST_F(UiThreadFrontendTest, KeysTypedWhileHiddenNeverAnswerTheBoxShownAfter) {
+  frontend_.ScreenHidden();
+  ErrorChoice choice = ErrorChoice::kNo;
+  OnGameThread([&] { choice = frontend_.AskUnhandledError("Unhandled Error #53", "x"); });
+  ASSERT_TRUE(UiSees([](const Status& status) { return status.box.has_value(); }));
+  TypeBurst(frontend_, platform_, "n\r");
+  ASSERT_TRUE(UiShowsBox());
+  EXPECT_TRUE(frontend_.CurrentStatus().box.has_value()) << "answered by keys typed unseen";
+  frontend_.KeyTyped('y', platform_);
+  JoinGameThread();
+  EXPECT_EQ(choice, ErrorChoice::kYes);
+  EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('n'));
+  EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>(kKeyEnter));
+}
+
 TEST_F(UiThreadFrontendTest, CloseWhileTheBoxIsShownAnswersNo) {
   ErrorChoice choice = ErrorChoice::kYes;
   OnGameThread([&] { choice = frontend_.AskUnhandledError("Unhandled Error #53", "x"); });
-  ASSERT_TRUE(UiSeesBox());
+  ASSERT_TRUE(UiShowsBox());
   frontend_.Close(platform_);
   JoinGameThread();
   EXPECT_EQ(choice, ErrorChoice::kNo);
@@ -184,7 +238,7 @@ TEST_F(UiThreadFrontendTest, BoxAfterACloseIsAnsweredNoWithoutShowing) {
 
 TEST_F(UiThreadFrontendTest, CriticalErrorIsShownUntilAnyKey) {
   OnGameThread([&] { frontend_.ShowCriticalError("Critical Error #7", "Out of memory"); });
-  ASSERT_TRUE(UiSeesBox());
+  ASSERT_TRUE(UiShowsBox());
   EXPECT_EQ(frontend_.CurrentStatus().box->kind, ErrorBoxRequest::Kind::kNotice);
   frontend_.KeyTyped(kKeyNoCharacter, platform_);
   JoinGameThread();
@@ -203,13 +257,6 @@ TEST_F(UiThreadFrontendTest, KeysBeyondTheBufferAreDropped) {
   for (int i = 0; i < 20; ++i) frontend_.KeyTyped('a' + i, platform_);
   EXPECT_EQ(platform_.keys().Size(), KeyRing::kCapacity);
   EXPECT_EQ(platform_.keys().TryPop(), std::optional<Key>('a'));
-}
-
-// Keys as the UI reads them in one go (a paste, a burst of typing).
-void TypeBurst(UiThreadFrontend& frontend, Platform& platform, std::string_view text) {
-  std::vector<Key> keys;
-  for (char c : text) keys.push_back(c == '\r' ? kKeyEnter : static_cast<unsigned char>(c));
-  frontend.KeysTyped(keys, platform);
 }
 
 TEST_F(UiThreadFrontendTest, BurstIntoAnOpenTextAnswerArrivesWhole) {

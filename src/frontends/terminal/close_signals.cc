@@ -33,8 +33,9 @@ const sigset_t& CloseSignalWatch::CloseSignals() {
   return set;
 }
 
-CloseSignalWatch::CloseSignalWatch(std::function<void()> close, std::function<void()> endNow)
-    : close_(std::move(close)), endNow_(std::move(endNow)) {
+CloseSignalWatch::CloseSignalWatch(std::function<void()> close, std::function<bool()> finishWork,
+                                   std::function<void(int)> endNow)
+    : close_(std::move(close)), finishWork_(std::move(finishWork)), endNow_(std::move(endNow)) {
   pthread_sigmask(SIG_BLOCK, &CloseSignals(), nullptr);
   signalFd_ = signalfd(-1, &CloseSignals(), SFD_CLOEXEC);
   stopFd_ = eventfd(0, EFD_CLOEXEC);
@@ -61,11 +62,30 @@ void CloseSignalWatch::Watch() {
   while ((ready = poll(fds, 2, -1)) < 0 && errno == EINTR) {
   }
   if (ready <= 0 || (fds[1].revents & POLLIN) || !(fds[0].revents & POLLIN)) return;
-  signalfd_siginfo info;
-  [[maybe_unused]] ssize_t taken = read(signalFd_, &info, sizeof info);
+  signalfd_siginfo info{};
+  if (read(signalFd_, &info, sizeof info) != sizeof info) return;
+  signalTaken_ = static_cast<int>(info.ssi_signo);
   close_();
-  if (Readable(stopFd_, static_cast<int>(kGrace.count()))) return;
-  endNow_();
+  int graceMs = static_cast<int>(kGrace.count());
+  if (Readable(stopFd_, graceMs)) return;
+  // The quick end is for a program stuck on its terminal: a save is let finish.
+  if (finishWork_() && Readable(stopFd_, graceMs)) return;
+  endNow_(signalTaken_);
+}
+
+void EndAsSignalled(int signal) {
+  // SIGQUIT's own action would write a core file.
+  if (signal != SIGQUIT) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+  }
+  _exit(128 + signal);
 }
 
 }  // namespace noughts

@@ -55,10 +55,11 @@ int Run(const char* argv0) {
   UiThreadFrontend frontend;
   Platform platform(frontend, ".");
   CloseSignalWatch closeWatch([&] { frontend.Close(platform); },
-                              [] {
+                              [&] { return platform.FinishDeferredWork(); },
+                              [](int signal) {
                                 // The UI thread is stuck on the terminal.
                                 TerminalSession::RestoreWithoutWaiting();
-                                _exit(0);
+                                EndAsSignalled(signal);
                               });
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(error);
   if (!session) {
@@ -70,6 +71,7 @@ int Run(const char* argv0) {
   RunUiLoop(*session, frontend, platform);
   programThread.join();
   session.reset();  // the terminal as it was found
+  if (int signal = closeWatch.SignalTaken()) EndAsSignalled(signal);
   return exitCode;
 }
 

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,9 @@ constexpr int kTerminalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, 
 constexpr int kEscapeDelayMs = 25;
 
 int signalPipe[2] = {-1, -1};
-bool cursesActive = false;  // UI thread, and the exit paths once it is gone
+// Whether the terminal is set up for the game: from Open until it is given
+// back (a suspend, the end). Read by the quick restore on another thread.
+std::atomic<bool> cursesActive = false;
 std::terminate_handler previousTerminate = nullptr;
 
 // What a restore that must not wait on the terminal needs, gathered at Open:
@@ -51,10 +54,17 @@ void CatchSignal(int number) {
   sigaction(number, &action, nullptr);
 }
 
+// Whether this process's group owns the terminal now. A background job that
+// changes the terminal's settings is stopped (SIGTTOU): one that is not in
+// the foreground must leave the terminal alone.
+bool InForeground() {
+  return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
 void RestoreTerminal() {
-  if (!cursesActive) return;
-  cursesActive = false;
-  endwin();
+  if (!cursesActive.exchange(false)) return;
+  // In the background the shell has taken the terminal back already.
+  if (InForeground()) endwin();
 }
 
 void RestoreTerminalAndTerminate() {
@@ -187,24 +197,38 @@ void TerminalSession::FollowResize() {
   }
 }
 
+bool TerminalSession::Ours() const {
+  return cursesActive;
+}
+
 void TerminalSession::Suspend() {
-  endwin();
+  RestoreTerminal();
   signal(SIGTSTP, SIG_DFL);
   // The UI thread is the only one taking SIGTSTP, so the process stops here.
   kill(getpid(), SIGTSTP);
   CatchSignal(SIGTSTP);
-  Resume();
+  Continued();
 }
 
-void TerminalSession::Resume() {
+void TerminalSession::Continued() {
+  if (!InForeground()) {
+    // Continued in the background (bg, or kill sending CONT after TERM): the
+    // terminal is the shell's until a later continue in the foreground.
+    cursesActive = false;
+    return;
+  }
   reset_prog_mode();
   // endwin took the keypad out of its application mode; put it back now, not
   // at the next read, or the first arrow typed comes as plain characters.
   keypad(stdscr, TRUE);
+  // The terminal may have been resized while it was the shell's.
+  FollowResize();
   refresh();
+  cursesActive = true;
 }
 
 void TerminalSession::RestoreWithoutWaiting() {
+  if (!cursesActive.exchange(false) || !InForeground()) return;
   if (quickRestore.settingsKnown) tcsetattr(STDIN_FILENO, TCSANOW, &quickRestore.settings);
   if (quickRestore.fd >= 0) {
     [[maybe_unused]] ssize_t written =

@@ -28,15 +28,21 @@ class TerminalSession {
   std::vector<int> TakeSignals();
   // Takes on the terminal's new size after SIGWINCH.
   void FollowResize();
+  // Whether the terminal is set up for the game. While it is not (suspended,
+  // or continued in the background), nothing may be drawn or read.
+  bool Ours() const;
   // Ctrl+Z: gives the terminal back and stops the process; once it is
-  // continued, takes the terminal again (Resume) before any key is read.
+  // continued, Continued.
   void Suspend();
-  // After any stop: the terminal's settings and keypad mode as the game needs
-  // them again, in case the shell changed them meanwhile.
-  void Resume();
+  // After any stop. In the foreground: the terminal's settings, keypad mode
+  // and size taken anew, in case they changed meanwhile. In the background
+  // the terminal is left alone (touching it would stop the process again),
+  // and is taken at a later continue in the foreground.
+  void Continued();
   // For an end that cannot wait: the terminal's settings as they were found,
   // and the game's screen left, without any call that could wait on a
-  // terminal that does not take output. Any thread.
+  // terminal that does not take output; nothing when the terminal is not the
+  // game's. Any thread.
   static void RestoreWithoutWaiting();
 
   // While one lives, threads started get the terminal's signals blocked, so

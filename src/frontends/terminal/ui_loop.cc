@@ -30,20 +30,34 @@ class UiLoop {
     for (;;) {
       UiThreadFrontend::Status status = frontend_.CurrentStatus();
       if (status.programEnded) return;
+      if (!session_.Ours()) {
+        // Suspended or in the background: the terminal is the shell's.
+        WaitForEvents(-1);
+        continue;
+      }
       auto now = TerminalView::Clock::now();
       view_.Show(platform_.screen().Snapshot(), status.box, now);
+      TellWhatIsSeen(status);
       WaitForEvents(status.gameWaiting ? view_.MillisecondsToNextBlink(now) : kFrameMs);
     }
   }
 
  private:
+  // Keys typed while the game's screen cannot be seen are kept until it can,
+  // so that nothing is answered blind.
+  void TellWhatIsSeen(const UiThreadFrontend::Status& status) {
+    if (view_.Fits()) {
+      frontend_.ScreenShown(status, platform_);
+    } else {
+      frontend_.ScreenHidden();
+    }
+  }
+
   void WaitForEvents(int timeoutMs) {
-    // While the screen cannot be seen, typed keys wait in the terminal until
-    // it can: nothing is answered blind. A hang-up is still noticed.
-    short keyEvents = view_.Fits() ? POLLIN : 0;
+    bool keysReadable = session_.Ours() && !inputGone_;
     pollfd fds[] = {{session_.signalFd(), POLLIN, 0},
                     {frontend_.wakeFd(), POLLIN, 0},
-                    {inputGone_ ? -1 : STDIN_FILENO, keyEvents, 0}};
+                    {keysReadable ? STDIN_FILENO : -1, POLLIN, 0}};
     if (poll(fds, 3, timeoutMs) <= 0) return;  // timeout, or a signal (read below)
     if (fds[0].revents & POLLIN) HandleSignals();
     if (fds[1].revents & POLLIN) frontend_.DrainWakes();
@@ -59,15 +73,19 @@ class UiLoop {
     for (int number : session_.TakeSignals()) {
       switch (number) {
         case SIGWINCH:
+          if (!session_.Ours()) break;  // taken anew when continued
           session_.FollowResize();
           view_.Invalidate();
           break;
         case SIGTSTP:
+          if (!session_.Ours()) break;
+          // Keys still waiting in the terminal would go to the shell.
+          ReadKeys();
           session_.Suspend();
           view_.Invalidate();
           break;
         case SIGCONT:
-          session_.Resume();
+          session_.Continued();
           view_.Invalidate();
           break;
         default:

@@ -2,8 +2,10 @@
 // screen onto the terminal, signals turned into a close, a resize or a
 // suspend. It sleeps in poll() until a key, a signal or news from the game
 // thread arrives; while the game runs it also wakes once a frame, and while a
-// typed answer is read, once per blink of the cursor. While the terminal is
-// too small to show the screen, it reads no keys.
+// typed answer is read, once per blink of the cursor. Keys typed while the
+// terminal is too small to show the screen wait until it can be seen. While
+// the terminal is the shell's (suspended, or continued in the background), it
+// neither draws nor reads keys.
 #pragma once
 
 #include "frontends/terminal/terminal_session.h"
