@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/scripted_frontend.h"
 
@@ -125,6 +129,22 @@ TEST_F(PlatformTest, WindowCloseWhileAQuestionWaitsStopsTheProgram) {
   int16_t field = 7;
   EXPECT_THROW(platform.ReadTypedLine(field), ProgramStop);
   EXPECT_TRUE(platform.CloseRequested());
+}
+
+TEST_F(PlatformTest, EndWithoutTheGameWaitsForAUnitUnderWayAndStartsNoOther) {
+  std::atomic<bool> finished = false;
+  std::optional<Platform::CloseDeferral> save;
+  save.emplace(platform);
+  std::thread ending([&] {
+    EXPECT_TRUE(platform.FinishDeferredWork());
+    finished = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(finished) << "the end did not wait for the save";
+  save.reset();
+  ending.join();
+  EXPECT_THROW(Platform::CloseDeferral next(platform), ProgramStop);
+  EXPECT_FALSE(platform.FinishDeferredWork()) << "nothing was under way";
 }
 
 }  // namespace

@@ -207,15 +207,15 @@ void TerminalSession::Suspend() {
   // The UI thread is the only one taking SIGTSTP, so the process stops here.
   kill(getpid(), SIGTSTP);
   CatchSignal(SIGTSTP);
-  Continued();
+  TakeBack();
 }
 
-void TerminalSession::Continued() {
+bool TerminalSession::TakeBack() {
   if (!InForeground()) {
     // Continued in the background (bg, or kill sending CONT after TERM): the
-    // terminal is the shell's until a later continue in the foreground.
+    // terminal is the shell's.
     cursesActive = false;
-    return;
+    return false;
   }
   reset_prog_mode();
   // endwin took the keypad out of its application mode; put it back now, not
@@ -225,6 +225,7 @@ void TerminalSession::Continued() {
   FollowResize();
   refresh();
   cursesActive = true;
+  return true;
 }
 
 void TerminalSession::RestoreWithoutWaiting() {

@@ -32,13 +32,14 @@ class TerminalSession {
   // or continued in the background), nothing may be drawn or read.
   bool Ours() const;
   // Ctrl+Z: gives the terminal back and stops the process; once it is
-  // continued, Continued.
+  // continued, TakeBack.
   void Suspend();
-  // After any stop. In the foreground: the terminal's settings, keypad mode
-  // and size taken anew, in case they changed meanwhile. In the background
-  // the terminal is left alone (touching it would stop the process again),
-  // and is taken at a later continue in the foreground.
-  void Continued();
+  // After any stop, and while the terminal is not the game's: in the
+  // foreground, takes the terminal's settings, keypad mode and size anew (the
+  // shell or a resize may have changed them) and returns true. In the
+  // background it leaves the terminal alone, as touching it would stop the
+  // process again.
+  bool TakeBack();
   // For an end that cannot wait: the terminal's settings as they were found,
   // and the game's screen left, without any call that could wait on a
   // terminal that does not take output; nothing when the terminal is not the

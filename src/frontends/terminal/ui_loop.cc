@@ -20,19 +20,25 @@ static_assert(kTerminalNamedKeyBase == KEY_CODE_YES);
 // About two frames of a 60 Hz display: quick enough to follow the game's
 // screen while it runs.
 constexpr int kFrameMs = 33;
+// How often a game in the background looks whether it is in the foreground
+// again: soon enough to seem at once after `fg`.
+constexpr int kBackgroundLookMs = 100;
 
 class UiLoop {
  public:
   UiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform)
       : session_(session), frontend_(frontend), platform_(platform) {}
 
-  void Run() {
+  // True when the terminal went away.
+  bool Run() {
     for (;;) {
       UiThreadFrontend::Status status = frontend_.CurrentStatus();
-      if (status.programEnded) return;
+      if (status.programEnded) return inputGone_;
       if (!session_.Ours()) {
-        // Suspended or in the background: the terminal is the shell's.
-        WaitForEvents(-1);
+        // In the background the terminal is the shell's. `fg` sends no
+        // continue to a job that runs, so look whether it has come back.
+        WaitForEvents(kBackgroundLookMs);
+        if (session_.TakeBack()) view_.Invalidate();
         continue;
       }
       auto now = TerminalView::Clock::now();
@@ -85,7 +91,7 @@ class UiLoop {
           view_.Invalidate();
           break;
         case SIGCONT:
-          session_.Continued();
+          session_.TakeBack();
           view_.Invalidate();
           break;
         default:
@@ -118,8 +124,8 @@ class UiLoop {
 
 }  // namespace
 
-void RunUiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform) {
-  UiLoop(session, frontend, platform).Run();
+bool RunUiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform) {
+  return UiLoop(session, frontend, platform).Run();
 }
 
 }  // namespace noughts

@@ -14,7 +14,8 @@
 
 namespace noughts {
 
-// Returns once the game thread has called frontend.ProgramEnded().
-void RunUiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform);
+// Returns once the game thread has called frontend.ProgramEnded(); true when
+// the terminal went away meanwhile (a hang-up).
+bool RunUiLoop(TerminalSession& session, UiThreadFrontend& frontend, Platform& platform);
 
 }  // namespace noughts

@@ -1,7 +1,8 @@
 // A close signal ends the terminal game even when its terminal has stopped
-// taking output. The game runs on a pseudo-terminal of the test's own whose
-// output nobody reads: once its buffer is full, every write to the terminal
-// blocks, as in a terminal whose reader is stopped.
+// taking output, and never in the middle of a save. The game runs on a
+// pseudo-terminal of the test's own whose output nobody reads: once its
+// buffer is full, every write to the terminal blocks, as in a terminal whose
+// reader is stopped.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,10 +16,17 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include "frontends/terminal/terminal_game.h"
+#include "support/append_writes.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace noughts::testing {
@@ -29,11 +37,13 @@ using Clock = std::chrono::steady_clock;
 // Long enough for a sanitizer build on a busy machine.
 constexpr auto kPatience = std::chrono::seconds(60);
 
-// The game, started on a new pseudo-terminal of 80x30 in a fresh folder.
+// The game, started on a new pseudo-terminal of 80x30 in a fresh folder: the
+// game's program, or (given `game`) this test's own copy of the terminal game
+// in a child process, which then has the test's hooks.
 class PseudoTerminalGame {
  public:
-  PseudoTerminalGame() {
-    std::filesystem::copy_file(NOUGHTS_BINARY, folder_.path() / "noughts");
+  explicit PseudoTerminalGame(std::function<int()> game = nullptr) : game_(std::move(game)) {
+    if (!game_) std::filesystem::copy_file(NOUGHTS_BINARY, folder_.path() / "noughts");
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     winsize size{};
@@ -77,6 +87,14 @@ class PseudoTerminalGame {
     return true;
   }
 
+  // Reads whatever output has come, so that the terminal keeps taking it.
+  void DrainOutput() {
+    char buffer[4096];
+    for (pollfd fd{master_, POLLIN, 0}; poll(&fd, 1, 0) > 0;) {
+      if (read(master_, buffer, sizeof buffer) <= 0) return;
+    }
+  }
+
   // Redraws the whole screen again and again (each resize signal does), until
   // the game's UI thread (the process's first) stands blocked in a write.
   bool FillTheTerminalUntilItBlocks() {
@@ -97,9 +115,11 @@ class PseudoTerminalGame {
   bool CanSeeSystemCalls() const { return !SystemCall().empty(); }
 
   // The status once the game has ended; false when it runs after `patience`.
-  bool WaitForEnd(std::chrono::milliseconds patience, int& status) {
+  // With `readOutput`, the terminal takes the game's output meanwhile.
+  bool WaitForEnd(std::chrono::milliseconds patience, int& status, bool readOutput = false) {
     auto giveUp = Clock::now() + patience;
     while (Clock::now() < giveUp) {
+      if (readOutput) DrainOutput();
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
         return true;
@@ -116,6 +136,7 @@ class PseudoTerminalGame {
     return settings;
   }
   const termios& settingsBefore() const { return settingsBefore_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
  private:
   // The first field of /proc/<pid>/syscall for the first thread.
@@ -140,11 +161,13 @@ class PseudoTerminalGame {
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDERR_FILENO);
     if (slave > STDERR_FILENO) close(slave);
+    if (game_) _exit(game_());
     const char* arguments[] = {"./noughts", nullptr};
     execve("./noughts", const_cast<char* const*>(arguments), const_cast<char* const*>(environment));
     _exit(127);
   }
 
+  std::function<int()> game_;
   TempFolder folder_{"noughts-pty"};
   int master_ = -1;
   pid_t pid_ = -1;
@@ -178,8 +201,8 @@ TEST_P(TerminalCloseTest, CloseSignalEndsTheGameWhileTheTerminalTakesNoOutput) {
   int status = 0;
   // The game allows itself well under a second; a busy machine may add to it.
   ASSERT_TRUE(game.WaitForEnd(std::chrono::seconds(5), status)) << "the close was not heard";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam().signal);
   // The terminal's settings as they were, flow control and all.
   termios now = game.SettingsNow();
   EXPECT_EQ(now.c_iflag, game.settingsBefore().c_iflag);
@@ -195,6 +218,57 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalCloseTest,
                          [](const ::testing::TestParamInfo<CloseCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The lines of a learning file, each of which must be a whole record.
+std::vector<std::string> RecordLines(const std::filesystem::path& file) {
+  static const std::regex kWholeRecord(R"("[XO#]{9}","[A-I]",-?[0-9]+,"[XO#]{9}",1\r)");
+  std::istringstream bytes(ReadBytes(file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(bytes, line);) {
+    EXPECT_TRUE(std::regex_match(line, kWholeRecord)) << file << ": " << line;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A slow disk: each write into the O learning file takes 1.5 seconds, more
+// than a close signal gives a program stuck on its terminal.
+ssize_t SlowOnTheOFile(int fd, const void* bytes, size_t size) {
+  std::error_code failure;
+  auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), failure);
+  if (path.filename() == "VEMRA3X3DATA2.TXT")
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  return PlainAppend(fd, bytes, size);
+}
+
+TEST(TerminalCloseDuringASaveTest, SaveUnderWayFinishesBeforeTheGameEnds) {
+  PseudoTerminalGame game([] {
+    ScopedAppendWrites slowDisk(SlowOnTheOFile);
+    return RunTerminalGame();
+  });
+  ASSERT_TRUE(game.Started());
+  ASSERT_TRUE(game.ReadUntil("PRESS (ENTER) TO START PROGRAM!"));
+  // One game of human O against human X, saved; O wins on A-B-C.
+  game.Type("\r1\r1\r4\r\rO\ra\rd\rb\re\rc\r");
+  std::filesystem::path xFile = game.folder() / "VEMRA3X3DATA1.TXT";
+  auto giveUp = Clock::now() + kPatience;
+  std::error_code failure;
+  while (std::filesystem::file_size(xFile, failure) == 0 || failure) {
+    ASSERT_LT(Clock::now(), giveUp) << "the game was not saved";
+    game.DrainOutput();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  kill(game.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(game.WaitForEnd(kPatience, status, /*readOutput=*/true));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  std::vector<std::string> xRecords = RecordLines(xFile);
+  std::vector<std::string> oRecords = RecordLines(game.folder() / "VEMRA3X3DATA2.TXT");
+  EXPECT_FALSE(xRecords.empty());
+  EXPECT_EQ(oRecords.size(), xRecords.size()) << "the save was cut";
+}
 
 }  // namespace
 }  // namespace noughts::testing

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -95,9 +97,23 @@ class TerminalEndToEndTest : public ::testing::Test {
     }
   }
 
-  void ExpectEndsWithStatusZero() {
+  void ExpectEndsWithStatus(int status) {
     ASSERT_TRUE(pane_.WaitForExit()) << Shown();
-    EXPECT_EQ(pane_.ExitStatus(), 0);
+    EXPECT_EQ(pane_.ExitStatus(), status);
+  }
+  void ExpectEndsWithStatusZero() { ExpectEndsWithStatus(0); }
+
+  // The game under an interactive bash, with job control, at its title.
+  void StartGameUnderBash() {
+    pane_.Start("PS1='$ ' exec bash --norc --noprofile");
+    ASSERT_TRUE(pane_.WaitForText("$")) << Shown();
+    pane_.Type("./noughts");
+    ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  }
+
+  void SuspendWithCtrlZ() {
+    pane_.Press("C-z");
+    ASSERT_TRUE(pane_.WaitForText("Stopped")) << Shown();
   }
 
   TmuxPane pane_;
@@ -174,18 +190,23 @@ TEST_F(TerminalEndToEndTest, CtrlCAtAQuestionEndsTheGameAndRestoresTheTerminal) 
   // from before and after it.
   pane_.Start("PS1='$ ' exec sh");
   ASSERT_TRUE(pane_.WaitForText("$")) << Shown();
-  pane_.Type(
-      "stty -g > before; ./noughts; echo \"EXIT=$?\"; stty -g > after; "
-      "cmp -s before after && echo SETTINGS-RESTORED");
+  // The echo after the game stands for the rest of a script: a game ended by
+  // Ctrl+C interrupts that too.
+  pane_.Type("stty -g > before; ./noughts; echo AFTER-THE-GAME");
   ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
   pane_.Type("");
   ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
   pane_.Press("C-c");
+  ASSERT_TRUE(pane_.WaitFor([](const TmuxPane::Screen& screen) {
+    return std::count(screen.begin(), screen.end(), "$") == 1;  // the next prompt
+  })) << Shown();
+  pane_.Type("echo \"EXIT=$?\"; stty -g > after; cmp -s before after && echo SETTINGS-RESTORED");
   ASSERT_TRUE(pane_.WaitForText("SETTINGS-RESTORED")) << Shown();
-  EXPECT_TRUE(pane_.WaitForText("EXIT=0")) << Shown();
+  EXPECT_TRUE(pane_.WaitForText("EXIT=130")) << Shown();
   for (const std::string& row : pane_.Capture()) {
     EXPECT_EQ(row.find("ENTER HOW MANY GAMES"), std::string::npos)
         << "the game's screen stays" << Shown();
+    EXPECT_NE(row, "AFTER-THE-GAME") << "the shell went on after the interrupt" << Shown();
   }
 }
 
@@ -205,34 +226,135 @@ TEST_F(TerminalEndToEndTest, ErrorBoxTakesItsAnswerKeysAndEscapeEndsTheGame) {
   ExpectEndsWithStatusZero();
 }
 
-class TerminalSignalTest : public TerminalEndToEndTest,
-                           public ::testing::WithParamInterface<int> {};
+struct SignalCase {
+  int signal;
+  int exitStatus;  // as a shell reports it
+};
 
-TEST_P(TerminalSignalTest, SignalAtAQuestionEndsTheGameWithStatusZero) {
-  StartAtGameCountQuestion();
-  ASSERT_GT(pane_.GamePid(), 0);
-  kill(pane_.GamePid(), GetParam());
-  ExpectEndsWithStatusZero();
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << sigabbrev_np(c.signal);
 }
 
-TEST_P(TerminalSignalTest, SignalDuringComputerPlayEndsTheGameWithStatusZero) {
+class TerminalSignalTest : public TerminalEndToEndTest,
+                           public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(TerminalSignalTest, SignalAtAQuestionEndsTheGameAsKilledByIt) {
+  StartAtGameCountQuestion();
+  ASSERT_GT(pane_.GamePid(), 0);
+  kill(pane_.GamePid(), GetParam().signal);
+  ExpectEndsWithStatus(GetParam().exitStatus);
+}
+
+TEST_P(TerminalSignalTest, SignalDuringComputerPlayEndsTheGameAsKilledByIt) {
   ASSERT_NO_FATAL_FAILURE(StartSlowComputerSeries("5"));
   ASSERT_GT(pane_.GamePid(), 0);
-  kill(pane_.GamePid(), GetParam());
-  ExpectEndsWithStatusZero();
+  kill(pane_.GamePid(), GetParam().signal);
+  ExpectEndsWithStatus(GetParam().exitStatus);
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseSignals, TerminalSignalTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
+                         ::testing::Values(SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 143},
+                                           SignalCase{SIGHUP, 129}, SignalCase{SIGQUIT, 131}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(sigabbrev_np(info.param.signal));
                          });
 
-TEST_F(TerminalEndToEndTest, ClosingTheTerminalEndsTheGameWithStatusZero) {
+TEST_F(TerminalEndToEndTest, QuittingFromTheGameEndsWithStatusZero) {
+  pane_.StartGame();
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  // A series of one computer game, then Q at its end.
+  pane_.SendBytes("\r1\r1\r2\rN\rN\rN\rN\rN\rN\r");
+  ASSERT_TRUE(pane_.WaitForRow(27, kAgainPrompt)) << Shown();
+  pane_.Type("Q");
+  ASSERT_TRUE(pane_.WaitForRow(30, "Press any key to continue")) << Shown();
+  pane_.Press("x");
+  ExpectEndsWithStatusZero();
+}
+
+TEST_F(TerminalEndToEndTest, ClosingTheTerminalEndsTheGameAsAHangUp) {
   pane_.StartGame();
   ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
   pane_.KillServer();
-  ExpectEndsWithStatusZero();
+  ExpectEndsWithStatus(129);
+}
+
+// How a person may end a game suspended with Ctrl+Z; $P is its process.
+struct SuspendedCloseCase {
+  const char* name;
+  const char* command;
+  int exitStatus;
+};
+
+void PrintTo(const SuspendedCloseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SuspendedGameCloseTest : public TerminalEndToEndTest,
+                               public ::testing::WithParamInterface<SuspendedCloseCase> {};
+
+TEST_P(SuspendedGameCloseTest, EndsTheGameAsKilledByTheSignal) {
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
+  // A game that stops itself again would still be there after 5 seconds.
+  pane_.Type(std::string("P=$(jobs -p %1); ") + GetParam().command +
+             "; for i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done; "
+             "kill -0 $P 2>/dev/null && { echo STILL-THERE; kill -KILL $P; }; "
+             "wait $P; echo \"STATUS=$?\"");
+  ASSERT_TRUE(pane_.WaitForText("STATUS=")) << Shown();
+  for (const std::string& row : pane_.Capture()) {
+    EXPECT_NE(row, "STILL-THERE") << Shown();
+  }
+  EXPECT_TRUE(pane_.WaitForText("STATUS=" + std::to_string(GetParam().exitStatus))) << Shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, SuspendedGameCloseTest,
+                         ::testing::Values(SuspendedCloseCase{"KillJob", "kill %1", 143},
+                                           SuspendedCloseCase{"TermThenCont",
+                                                              "kill -TERM $P; kill -CONT $P", 143},
+                                           SuspendedCloseCase{"HangUpJob", "kill -HUP %1", 129},
+                                           SuspendedCloseCase{"KillAfterBg", "bg; kill %1", 143}),
+                         [](const ::testing::TestParamInfo<SuspendedCloseCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(TerminalEndToEndTest, GameInTheBackgroundComesBackWithFg) {
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
+  pane_.Type("bg");
+  ASSERT_TRUE(pane_.WaitForText("./noughts &")) << Shown();
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.Press("x");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt + " x")) << Shown();
+  pane_.Press("C-c");
+}
+
+TEST_F(TerminalEndToEndTest, ResizeWhileSuspendedIsSeenAfterFg) {
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
+  pane_.Resize(70, 25);
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForText("This one has 70 columns and 25 rows")) << Shown();
+  pane_.Press("C-z");
+  ASSERT_TRUE(pane_.WaitForText("Stopped")) << Shown();
+  pane_.Resize(80, 30);
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.Press("C-c");
+}
+
+TEST_F(TerminalEndToEndTest, KeysHeldWhileTooSmallSurviveASuspend) {
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  pane_.Resize(60, 20);
+  ASSERT_TRUE(pane_.WaitForText("This one has 60 columns and 20 rows")) << Shown();
+  pane_.Press("a b c");
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForText("This one has 60 columns and 20 rows")) << Shown();
+  pane_.Press("d e");
+  pane_.Resize(80, 30);
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt + " abcde")) << Shown();
+  pane_.Press("C-c");
 }
 
 TEST_F(TerminalEndToEndTest, PasteIntoATextQuestionArrivesWhole) {
@@ -311,19 +433,57 @@ TEST_F(TerminalEndToEndTest, ArrowAfterSuspendAndResumeAddsNothing) {
   pane_.Press("C-c");
 }
 
-TEST_F(TerminalEndToEndTest, BoxShownWhileTooSmallIsAnsweredOnlyOnceSeen) {
-  // A folder in place of the X learning file: saving the won game fails.
-  std::filesystem::create_directory(pane_.folder() / "VEMRA3X3DATA1.TXT");
-  StartHumanGame("");
-  PlayMoves("adbec");
-  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #75")) << Shown();
+// Whether the game's own thread has slept for a while (waiting for a key or a
+// box's answer) rather than playing.
+bool GameThreadSleeps(pid_t game) {
+  namespace fs = std::filesystem;
+  std::error_code failure;
+  for (const auto& task :
+       fs::directory_iterator("/proc/" + std::to_string(game) + "/task", failure)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != "ProgramThread") continue;
+    for (int look = 0; look < 10; ++look) {
+      std::ifstream stat(task.path() / "stat");
+      std::string line;
+      std::getline(stat, line);
+      if (line.find(") S ") == std::string::npos) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
+  return false;
+}
+
+TEST_F(TerminalEndToEndTest, BoxIsAnsweredOnlyByKeysTypedOnceItIsSeen) {
+  // Computer X learns from a file whose record has an overflowing weight: its
+  // first turn brings a box.
+  std::ofstream(pane_.folder() / "VEMRA3X3DATA1.TXT", std::ios::binary)
+      << "\"XX#OO####\",\"C\",99999999999999999999,\"XXXOO####\",1\r\n";
+  StartAtGameCountQuestion();
+  pane_.Type("1");
+  ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
+  pane_.Type("3000000000");  // pauses long enough to make the window small
+  ASSERT_TRUE(pane_.WaitForRow(16, kGameTypePrompt)) << Shown();
+  pane_.Type("2");
+  for (const char* answer : {"N", "N", "", "N", "N", "N"}) pane_.Type(answer);
   pane_.Resize(60, 20);
   ASSERT_TRUE(pane_.WaitForText("This one has 60 columns and 20 rows")) << Shown();
+  pid_t game = pane_.GamePid();
+  ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen&) { return GameThreadSleeps(game); }))
+      << "no box came";
+  for (const std::string& row : pane_.Capture()) {
+    ASSERT_EQ(row.find("Unhandled Error"), std::string::npos)
+        << "the box came before the window shrank";
+  }
   pane_.Press("n");
-  // Fed to the game blind, the No would end it.
+  pane_.Resize(80, 30);
+  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #6")) << Shown();
+  // Fed to the box, the No would have ended the game.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(pane_.ExitStatus(), -1) << "the box was answered unseen";
-  pane_.Resize(80, 30);
+  ASSERT_TRUE(pane_.WaitForText("Unhandled Error #6")) << Shown();
+  pane_.Press("n");
   ExpectEndsWithStatusZero();
 }
 
