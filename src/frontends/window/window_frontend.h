@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "frontends/window/main_thread_queue.h"
+#include "platform/key_hand_over.h"
 #include "platform/platform.h"
 
 namespace noughts {
@@ -39,8 +40,9 @@ class WindowFrontend : public Frontend {
         wakeMainThread_(std::move(wakeMainThread)) {}
 
   // --- Program thread.
-  // Sleeps until a key is typed or the window closed; on the way it wakes the
-  // main thread, which then shows the screen the game has left still.
+  // Hands over held keys, if any; otherwise sleeps until a key is typed or the
+  // window closed, waking the main thread on the way, which then shows the
+  // screen the game has left still.
   void WaitForKeys(Platform& platform) override;
   void Sleep(double seconds, Platform& platform) override;
   // A close of the box, or of the window before the box could be shown,
@@ -52,9 +54,14 @@ class WindowFrontend : public Frontend {
   // The window exists from before the program thread starts; this returns once
   // the main thread has centred it.
   void CenterGameWindow() override;
+  void AnswerStarted() override;
+  void AnswerEnded(Platform& platform) override;
+  void DropHeldKeys() override;
 
   // --- Main thread.
-  // A key for the key buffer (dropped when it is full).
+  // A key for the game's questions, handed over by the rule of KeyHandOver:
+  // none is lost while an answer is read; one typed during the game's pauses
+  // may be dropped when the key buffer is full.
   void KeyTyped(Key key, Platform& platform);
   // The window close: the game stops at the end of its current step.
   void Close(Platform& platform);
@@ -71,6 +78,7 @@ class WindowFrontend : public Frontend {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::atomic<bool> waitingForKeys_{false};
+  KeyHandOver handOver_;  // guarded by mutex_
 };
 
 }  // namespace noughts

@@ -96,6 +96,19 @@ bool WindowGame::Running() {
   return pid_ > 0 && !WaitForExit(0ms);
 }
 
+bool WindowGame::Suspend() {
+  if (!Running() || kill(pid_, SIGSTOP) != 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WUNTRACED) != pid_) return false;
+  if (WIFSTOPPED(status)) return true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+void WindowGame::Resume() {
+  kill(pid_, SIGCONT);
+}
+
 std::chrono::milliseconds WindowGame::CpuTime() const {
   // Fields 14 and 15 of /proc/PID/stat, user and system time in clock ticks,
   // come after the name in parentheses, which may hold blanks.

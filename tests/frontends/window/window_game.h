@@ -29,6 +29,10 @@ class WindowGame {
   // The exit code, or nothing when the process still runs after `timeout`.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
+  // As `kill -STOP`: returns once the program is stopped; false when it has
+  // ended instead. Resume is `kill -CONT`.
+  bool Suspend();
+  void Resume();
   std::string ErrorOutput() const;
   // The processor time the program has used so far, all its threads.
   std::chrono::milliseconds CpuTime() const;

@@ -305,6 +305,49 @@ TEST_F(WindowGameTest, TabAndBackspaceReachTheEditorAndArrowsAddNothing) {
   EXPECT_TRUE(ShowsExpectedScreen("typed-answer", CursorBar::kShown));
 }
 
+// Far more keys than the key buffer holds, all different, so that no two
+// neighbours could pass for a held key's repeat.
+constexpr const char* kFortySixKeys = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+
+// The rows one after another: an answer that runs on into the next row reads
+// unbroken.
+std::string RowsJoined(const PictureText& shown) {
+  std::string joined;
+  for (const std::string& row : shown.rows) joined += row;
+  return joined;
+}
+
+TEST_F(WindowGameTest, KeysTypedWhileTheGameIsStoppedAllReachTheQuestion) {
+  StartGame();
+  ASSERT_TRUE(WaitForText(kTitlePrompt)) << ScreenText();
+  // A stopped program takes no keys: they queue up and come in all at once
+  // when it goes on, as when the game falls far behind the typing.
+  ASSERT_TRUE(game_.Suspend());
+  Type(kFortySixKeys);
+  game_.Resume();
+  std::string answered = std::string(kTitlePrompt) + " " + kFortySixKeys;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return RowsJoined(ReadPicture(x_->Grab(window_))).find(answered) != std::string::npos;
+      },
+      kSeen))
+      << ScreenText();
+  EXPECT_TRUE(ShowsExpectedScreen());
+}
+
+TEST_F(WindowGameTest, KeysTypedDuringAPauseStopAtFifteen) {
+  ASSERT_NO_FATAL_FAILURE(StartComputerSeries("1\n", "1000000000\n"));  // a game of a few seconds
+  // Stopped in the thinking pause, so that every key is typed before the
+  // game reads the next answer.
+  ASSERT_TRUE(game_.Suspend());
+  x_->Type(window_, kFortySixKeys);
+  game_.Resume();
+  ASSERT_TRUE(WaitForText("(Q) TO QUIT! ? abcdefghijklmno")) << ScreenText();
+  // The rest were dropped, not held: a key typed now comes right after them.
+  x_->Type(window_, ".");
+  EXPECT_TRUE(WaitForText("(Q) TO QUIT! ? abcdefghijklmno. ")) << ScreenText();
+}
+
 TEST_F(WindowGameTest, CursorBlinksWhereTheAnswerGoesAndNowhereElse) {
   StartGame();
   Answer(kTitlePrompt, "\n");
