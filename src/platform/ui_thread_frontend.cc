@@ -29,15 +29,6 @@ UiThreadFrontend::~UiThreadFrontend() {
   close(wakeFd_);
 }
 
-void UiThreadFrontend::WaitForKeys(Platform& platform) {
-  std::unique_lock lock(mutex_);
-  if (handOver_.HandOver(platform.keys())) return;
-  waitingForKeys_ = true;
-  WakeUi();  // the screen is still now: let the UI show it and go idle
-  changed_.wait(lock, [&] { return platform.CloseRequested() || platform.keys().Size() > 0; });
-  waitingForKeys_ = false;
-}
-
 ErrorChoice UiThreadFrontend::AskUnhandledError(const std::string& title,
                                                 const std::string& message) {
   std::unique_lock lock(mutex_);
@@ -59,28 +50,6 @@ void UiThreadFrontend::ShowCriticalError(const std::string& title, const std::st
   WakeUi();
 }
 
-void UiThreadFrontend::Sleep(double seconds, Platform& platform) {
-  std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, std::chrono::duration<double>(seconds),
-                    [&] { return platform.CloseRequested(); });
-}
-
-void UiThreadFrontend::AnswerStarted() {
-  std::lock_guard lock(mutex_);
-  handOver_.AnswerStarted();
-}
-
-void UiThreadFrontend::AnswerEnded(Platform& platform) {
-  std::lock_guard lock(mutex_);
-  handOver_.AnswerEnded(platform.keys());
-}
-
-void UiThreadFrontend::DropHeldKeys() {
-  std::lock_guard lock(mutex_);
-  handOver_.Drop();
-  unseenKeys_.clear();
-}
-
 void UiThreadFrontend::ProgramEnded() {
   std::lock_guard lock(mutex_);
   programEnded_ = true;
@@ -91,7 +60,7 @@ UiThreadFrontend::Status UiThreadFrontend::CurrentStatus() const {
   std::lock_guard lock(mutex_);
   Status status;
   if (BoxShown()) status.box = box_;
-  status.gameWaiting = waitingForKeys_ || box_.has_value();
+  status.gameWaiting = GameWaitsForKeys() || box_.has_value();
   status.programEnded = programEnded_;
   return status;
 }
@@ -107,7 +76,7 @@ void UiThreadFrontend::ScreenShown(const Status& status, Platform& platform) {
   screenSeen_ = true;
   if (status.box) seenBoxSerial_ = status.box->serial;
   bool handedOver = false;
-  for (Key key : unseenKeys_) handedOver |= handOver_.Take(key, platform.keys());
+  for (Key key : unseenKeys_) handedOver |= TakeKey(key, platform);
   unseenKeys_.clear();
   if (handedOver) KeysHandedOver();
 }
@@ -127,16 +96,10 @@ void UiThreadFrontend::KeysTyped(std::span<const Key> keys, Platform& platform) 
     } else if (BoxSeen()) {
       AnswerBox(key);
     } else {
-      handedOver |= handOver_.Take(key, platform.keys());
+      handedOver |= TakeKey(key, platform);
     }
   }
   if (handedOver) KeysHandedOver();
-}
-
-void UiThreadFrontend::KeysHandedOver() {
-  // A key ends a wait; until the game waits again it is busy.
-  waitingForKeys_ = false;
-  changed_.notify_all();
 }
 
 void UiThreadFrontend::Close(Platform& platform) {

@@ -6,15 +6,13 @@
 // something new for it.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "platform/key_hand_over.h"
+#include "platform/key_waiting_frontend.h"
 #include "platform/platform.h"
 
 namespace noughts {
@@ -28,7 +26,7 @@ struct ErrorBoxRequest {
   bool operator==(const ErrorBoxRequest&) const = default;
 };
 
-class UiThreadFrontend : public Frontend {
+class UiThreadFrontend : public KeyWaitingFrontend {
  public:
   UiThreadFrontend();
   ~UiThreadFrontend() override;
@@ -36,13 +34,8 @@ class UiThreadFrontend : public Frontend {
   UiThreadFrontend& operator=(const UiThreadFrontend&) = delete;
 
   // --- Game thread.
-  void WaitForKeys(Platform& platform) override;
   ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override;
   void ShowCriticalError(const std::string& title, const std::string& message) override;
-  void Sleep(double seconds, Platform& platform) override;
-  void AnswerStarted() override;
-  void AnswerEnded(Platform& platform) override;
-  void DropHeldKeys() override;
   // HideGameWindow, ShowGameWindow and CenterGameWindow keep the Frontend's
   // defaults and do nothing: the terminal always shows the screen, centred.
 
@@ -76,6 +69,8 @@ class UiThreadFrontend : public Frontend {
   void Close(Platform& platform);
 
  private:
+  void GameGoesStill() override { WakeUi(); }  // let the UI show it and go idle
+  void DropMoreKeys() override { unseenKeys_.clear(); }
   void WakeUi();
   // A box is shown from its request until its answer; the game thread then
   // takes the answer and removes it.
@@ -83,16 +78,10 @@ class UiThreadFrontend : public Frontend {
   bool BoxSeen() const { return BoxShown() && box_->serial == seenBoxSerial_; }
   void AnswerBox(Key key);
   void ShowBox(ErrorBoxRequest request);
-  // Ends the game's wait for keys once one has reached the key buffer.
-  void KeysHandedOver();
 
   int wakeFd_ = -1;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  bool waitingForKeys_ = false;
   bool closing_ = false;
   bool programEnded_ = false;
-  KeyHandOver handOver_;
   bool screenSeen_ = true;
   std::deque<Key> unseenKeys_;  // typed while the screen was hidden, oldest first
   std::optional<ErrorBoxRequest> box_;

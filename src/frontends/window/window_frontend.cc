@@ -26,44 +26,9 @@ int ShowBox(SDL_Window* parent, const std::string& title, const std::string& mes
 
 }  // namespace
 
-void WindowFrontend::WaitForKeys(Platform& platform) {
-  std::unique_lock lock(mutex_);
-  if (handOver_.HandOver(platform.keys())) return;
-  waitingForKeys_ = true;
-  wakeMainThread_();
-  changed_.wait(lock, [&] { return platform.CloseRequested() || platform.keys().Size() > 0; });
-  waitingForKeys_ = false;
-}
-
-void WindowFrontend::Sleep(double seconds, Platform& platform) {
-  std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, std::chrono::duration<double>(seconds),
-                    [&] { return platform.CloseRequested(); });
-}
-
-void WindowFrontend::AnswerStarted() {
-  std::lock_guard lock(mutex_);
-  handOver_.AnswerStarted();
-}
-
-void WindowFrontend::AnswerEnded(Platform& platform) {
-  std::lock_guard lock(mutex_);
-  handOver_.AnswerEnded(platform.keys());
-}
-
-void WindowFrontend::DropHeldKeys() {
-  std::lock_guard lock(mutex_);
-  handOver_.Drop();
-}
-
 void WindowFrontend::KeyTyped(Key key, Platform& platform) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!handOver_.Take(key, platform.keys())) return;
-    // A key ends a wait; until the game waits again it is busy.
-    waitingForKeys_ = false;
-  }
-  changed_.notify_all();
+  std::lock_guard lock(mutex_);
+  if (TakeKey(key, platform)) KeysHandedOver();
 }
 
 void WindowFrontend::Close(Platform& platform) {

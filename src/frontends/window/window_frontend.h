@@ -4,14 +4,10 @@
 
 #include <SDL.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 #include "frontends/window/main_thread_queue.h"
-#include "platform/key_hand_over.h"
-#include "platform/platform.h"
+#include "platform/key_waiting_frontend.h"
 
 namespace noughts {
 
@@ -28,7 +24,7 @@ class BoxHost {
   ~BoxHost() = default;
 };
 
-class WindowFrontend : public Frontend {
+class WindowFrontend : public KeyWaitingFrontend {
  public:
   // `window` must outlive the program thread. `wakeMainThread` rouses the
   // main thread from its wait for window events, from any thread.
@@ -40,11 +36,6 @@ class WindowFrontend : public Frontend {
         wakeMainThread_(std::move(wakeMainThread)) {}
 
   // --- Program thread.
-  // Hands over held keys, if any; otherwise sleeps until a key is typed or the
-  // window closed, waking the main thread on the way, which then shows the
-  // screen the game has left still.
-  void WaitForKeys(Platform& platform) override;
-  void Sleep(double seconds, Platform& platform) override;
   // A close of the box, or of the window before the box could be shown,
   // answers No.
   ErrorChoice AskUnhandledError(const std::string& title, const std::string& message) override;
@@ -54,9 +45,6 @@ class WindowFrontend : public Frontend {
   // The window exists from before the program thread starts; this returns once
   // the main thread has centred it.
   void CenterGameWindow() override;
-  void AnswerStarted() override;
-  void AnswerEnded(Platform& platform) override;
-  void DropHeldKeys() override;
 
   // --- Main thread.
   // A key for the game's questions, handed over by the rule of KeyHandOver:
@@ -65,20 +53,16 @@ class WindowFrontend : public Frontend {
   void KeyTyped(Key key, Platform& platform);
   // The window close: the game stops at the end of its current step.
   void Close(Platform& platform);
-  // Whether the game sleeps until the next key; typing a key makes it busy.
-  bool GameWaitsForKeys() const { return waitingForKeys_; }
 
  private:
+  // The main thread then shows the screen the game has left still.
+  void GameGoesStill() override { wakeMainThread_(); }
   void RunBox(const std::function<void()>& showBox);
 
   MainThreadQueue& mainThread_;
   SDL_Window* window_;
   BoxHost& boxHost_;
   std::function<void()> wakeMainThread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::atomic<bool> waitingForKeys_{false};
-  KeyHandOver handOver_;  // guarded by mutex_
 };
 
 }  // namespace noughts
