@@ -282,7 +282,7 @@ TEST_F(TerminalEndToEndTest, ClosingTheTerminalEndsTheGameAsAHangUp) {
 struct SuspendedCloseCase {
   const char* name;
   const char* command;
-  int exitStatus;
+  const char* jobReport;  // bash's word for how the job ended: its signal
 };
 
 void PrintTo(const SuspendedCloseCase& c, std::ostream* out) {
@@ -298,24 +298,31 @@ TEST_P(SuspendedGameCloseTest, EndsTheGameAsKilledByTheSignal) {
   // A game that stops itself again would still be there after 5 seconds.
   pane_.Type(std::string("P=$(jobs -p %1); ") + GetParam().command +
              "; for i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done; "
-             "kill -0 $P 2>/dev/null && { echo STILL-THERE; kill -KILL $P; }; "
-             "wait $P; echo \"STATUS=$?\"");
-  ASSERT_TRUE(pane_.WaitForText("STATUS=")) << Shown();
+             "kill -0 $P 2>/dev/null && { echo STILL-THERE; kill -KILL $P; }; echo $((40+2))");
+  ASSERT_TRUE(pane_.WaitFor([](const TmuxPane::Screen& screen) {
+    return std::count(screen.begin(), screen.end(), "42") == 1;
+  })) << Shown();
   for (const std::string& row : pane_.Capture()) {
     EXPECT_NE(row, "STILL-THERE") << Shown();
   }
-  EXPECT_TRUE(pane_.WaitForText("STATUS=" + std::to_string(GetParam().exitStatus))) << Shown();
+  // An exit code would be reported as "Exit 143".
+  std::string report = std::string("[1]+  ") + GetParam().jobReport;
+  EXPECT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen& screen) {
+    return std::any_of(screen.begin(), screen.end(),
+                       [&](const std::string& row) { return row.starts_with(report); });
+  })) << Shown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, SuspendedGameCloseTest,
-                         ::testing::Values(SuspendedCloseCase{"KillJob", "kill %1", 143},
-                                           SuspendedCloseCase{"TermThenCont",
-                                                              "kill -TERM $P; kill -CONT $P", 143},
-                                           SuspendedCloseCase{"HangUpJob", "kill -HUP %1", 129},
-                                           SuspendedCloseCase{"KillAfterBg", "bg; kill %1", 143}),
-                         [](const ::testing::TestParamInfo<SuspendedCloseCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Closes, SuspendedGameCloseTest,
+    ::testing::Values(SuspendedCloseCase{"KillJob", "kill %1", "Terminated"},
+                      SuspendedCloseCase{"TermThenCont", "kill -TERM $P; kill -CONT $P",
+                                         "Terminated"},
+                      SuspendedCloseCase{"HangUpJob", "kill -HUP %1", "Hangup"},
+                      SuspendedCloseCase{"KillAfterBg", "bg; kill %1", "Terminated"}),
+    [](const ::testing::TestParamInfo<SuspendedCloseCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(TerminalEndToEndTest, GameInTheBackgroundComesBackWithFg) {
   ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
