@@ -111,12 +111,20 @@ class TerminalEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
   }
 
+  // Waits for bash's report of this suspend: the shell's screen comes back
+  // with the reports of the earlier ones still on it.
   void SuspendWithCtrlZ() {
     pane_.Press("C-z");
-    ASSERT_TRUE(pane_.WaitForText("Stopped")) << Shown();
+    int reports = ++suspends_;
+    ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen& screen) {
+      return std::count_if(screen.begin(), screen.end(), [](const std::string& row) {
+               return row.find("Stopped") != std::string::npos;
+             }) >= reports;
+    })) << Shown();
   }
 
   TmuxPane pane_;
+  int suspends_ = 0;
 };
 
 TEST_F(TerminalEndToEndTest, TitleScreenThenGameCountQuestion) {
@@ -342,8 +350,7 @@ TEST_F(TerminalEndToEndTest, ResizeWhileSuspendedIsSeenAfterFg) {
   pane_.Resize(70, 25);
   pane_.Type("fg");
   ASSERT_TRUE(pane_.WaitForText("This one has 70 columns and 25 rows")) << Shown();
-  pane_.Press("C-z");
-  ASSERT_TRUE(pane_.WaitForText("Stopped")) << Shown();
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
   pane_.Resize(80, 30);
   pane_.Type("fg");
   ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
@@ -423,12 +430,8 @@ TEST_F(TerminalEndToEndTest, ControlKeysAreKeysLikeAnyOther) {
 }
 
 TEST_F(TerminalEndToEndTest, ArrowAfterSuspendAndResumeAddsNothing) {
-  pane_.Start("PS1='$ ' exec bash --norc --noprofile");
-  ASSERT_TRUE(pane_.WaitForText("$")) << Shown();
-  pane_.Type("./noughts");
-  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
-  pane_.Press("C-z");
-  ASSERT_TRUE(pane_.WaitForText("Stopped")) << Shown();
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
   pane_.Type("fg");
   ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
   pane_.Press("Up");
