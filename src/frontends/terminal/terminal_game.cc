@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "frontends/terminal/close_signals.h"
+#include "frontends/process/close_signals.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/ui_loop.h"
 #include "platform/platform.h"
@@ -38,13 +38,16 @@ int RunTerminalGame() {
   }
   UiThreadFrontend frontend;
   Platform platform(frontend, ".");
-  CloseSignalWatch closeWatch([&] { frontend.Close(platform); },
-                              [&] { return platform.FinishDeferredWork(); },
-                              [](int signal) {
-                                // The UI thread is stuck on the terminal.
-                                TerminalSession::RestoreWithoutWaiting();
-                                EndAsSignalled(signal);
-                              });
+  // Before any thread; it stops before the frontend and the platform go.
+  CloseSignalWatch closeWatch;
+  closeWatch.Start({.close = [&] { frontend.Close(platform); },
+                    .finishWork = [&] { return platform.FinishDeferredWork(); },
+                    .endNow =
+                        [](int signal) {
+                          // The UI thread is stuck on the terminal.
+                          TerminalSession::RestoreWithoutWaiting();
+                          EndAsSignalled(signal);
+                        }});
   std::string error;
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(error);
   if (!session) {
@@ -55,12 +58,11 @@ int RunTerminalGame() {
   std::thread programThread = StartProgramThread(platform, frontend, exitCode);
   bool hungUp = RunUiLoop(*session, frontend, platform);
   programThread.join();
-  session.reset();  // the terminal as it was found
-  int signal = closeWatch.SignalTaken();
+  session.reset();  // the terminal as it was found; the watch may have to end a stuck restore
+  int signal = closeWatch.Stop();
   // A terminal that went away is a hang-up, whether or not its signal came.
   if (signal == 0 && hungUp) signal = SIGHUP;
-  if (signal != 0) EndAsSignalled(signal);
-  return exitCode;
+  return ExitCodeUnlessSignalled(exitCode, signal);
 }
 
 }  // namespace noughts
