@@ -14,6 +14,8 @@ namespace noughts {
 inline constexpr int kTerminalNamedKeyBase = 0400;
 inline constexpr int kTerminalKeyBackspace = 0407;
 inline constexpr int kTerminalKeyEnter = 0527;
+// Ctrl+Z, read as a key: it suspends the game rather than typing anything.
+inline constexpr int kTerminalSuspendCode = 0x1A;
 
 // Enter (CR or the keypad's Enter) gives kKeyEnter, Backspace (DEL, BS or
 // the named key) kKeyBackspace, any other byte but NUL itself; NUL and every

@@ -24,8 +24,13 @@ constexpr int kEscapeDelayMs = 25;
 
 int signalPipe[2] = {-1, -1};
 // Whether the terminal is set up for the game: from Open until it is given
-// back (a suspend, the end). Read by the quick restore on another thread.
+// back (a suspend, the end).
 std::atomic<bool> cursesActive = false;
+// Whether the terminal may hold the game's settings: set before any call that
+// changes them, cleared only once they are given back in full. The quick
+// restore, on another thread, goes by this: the UI thread may be stuck inside
+// any of those calls, on a terminal that takes no output.
+std::atomic<bool> settingsChanged = false;
 std::terminate_handler previousTerminate = nullptr;
 
 // What a restore that must not wait on the terminal needs, gathered at Open:
@@ -65,6 +70,7 @@ void RestoreTerminal() {
   if (!cursesActive.exchange(false)) return;
   // In the background the shell has taken the terminal back already.
   if (InForeground()) endwin();
+  settingsChanged = false;
 }
 
 void RestoreTerminalAndTerminate() {
@@ -111,14 +117,16 @@ void PrepareQuickRestore() {
 }
 
 // Keys as they are typed: no flow control, so Ctrl+S and Ctrl+Q are keys like
-// any other, and Ctrl+\ is a key rather than a quit. Ctrl+C and Ctrl+Z keep
-// their signals.
+// any other, and Ctrl+\ is a key rather than a quit. Ctrl+C keeps its signal.
+// Ctrl+Z comes as a key too, and the game suspends itself: the terminal would
+// throw away the keys typed before it, still unread, when it sends its signal.
 void TakeKeysRaw() {
   termios settings;
   if (tcgetattr(STDIN_FILENO, &settings) != 0) return;
   settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
   settings.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
   settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+  settings.c_cc[VSUSP] = _POSIX_VDISABLE;
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
   def_prog_mode();  // what a resume after Ctrl+Z brings back
 }
@@ -147,8 +155,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
   use_env(FALSE);
   use_tioctl(TRUE);
   KeepSettingsForQuickRestore();
+  settingsChanged = true;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
+    settingsChanged = false;
     error = "cannot use this terminal (TERM=" + std::string(TerminalName()) + ")";
     return nullptr;
   }
@@ -198,14 +208,14 @@ void TerminalSession::FollowResize() {
 }
 
 bool TerminalSession::Ours() const {
-  return cursesActive;
+  return cursesActive && InForeground();
 }
 
-void TerminalSession::Suspend() {
+void TerminalSession::Suspend(Stopping who) {
   RestoreTerminal();
   signal(SIGTSTP, SIG_DFL);
   // The UI thread is the only one taking SIGTSTP, so the process stops here.
-  kill(getpid(), SIGTSTP);
+  kill(who == Stopping::kWholeJob ? 0 : getpid(), SIGTSTP);
   CatchSignal(SIGTSTP);
   TakeBack();
 }
@@ -217,6 +227,7 @@ bool TerminalSession::TakeBack() {
     cursesActive = false;
     return false;
   }
+  settingsChanged = true;
   reset_prog_mode();
   // endwin took the keypad out of its application mode; put it back now, not
   // at the next read, or the first arrow typed comes as plain characters.
@@ -229,7 +240,7 @@ bool TerminalSession::TakeBack() {
 }
 
 void TerminalSession::RestoreWithoutWaiting() {
-  if (!cursesActive.exchange(false) || !InForeground()) return;
+  if (!settingsChanged.exchange(false) || !InForeground()) return;
   if (quickRestore.settingsKnown) tcsetattr(STDIN_FILENO, TCSANOW, &quickRestore.settings);
   if (quickRestore.fd >= 0) {
     [[maybe_unused]] ssize_t written =

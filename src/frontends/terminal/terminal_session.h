@@ -28,12 +28,19 @@ class TerminalSession {
   std::vector<int> TakeSignals();
   // Takes on the terminal's new size after SIGWINCH.
   void FollowResize();
-  // Whether the terminal is set up for the game. While it is not (suspended,
-  // or continued in the background), nothing may be drawn or read.
+  // Whether the terminal is set up for the game and its process group is the
+  // terminal's foreground, as they stand now. While it is not (suspended,
+  // continued in the background, or the terminal gone), nothing may be drawn
+  // or read.
   bool Ours() const;
-  // Ctrl+Z: gives the terminal back and stops the process; once it is
-  // continued, TakeBack.
-  void Suspend();
+  // Who stops on a suspend: the whole job (the process group) for Ctrl+Z, as
+  // the terminal's own suspend key would stop it, so that a shell script
+  // running the game stops with it; this process alone for a stop signal,
+  // which was sent to it alone.
+  enum class Stopping { kWholeJob, kThisProcess };
+  // Gives the terminal back if it is the game's, and stops; once continued,
+  // TakeBack.
+  void Suspend(Stopping who);
   // After any stop, and while the terminal is not the game's: in the
   // foreground, takes the terminal's settings, keypad mode and size anew (the
   // shell or a resize may have changed them) and returns true. In the
@@ -42,8 +49,9 @@ class TerminalSession {
   bool TakeBack();
   // For an end that cannot wait: the terminal's settings as they were found,
   // and the game's screen left, without any call that could wait on a
-  // terminal that does not take output; nothing when the terminal is not the
-  // game's. Any thread.
+  // terminal that does not take output, whatever call the UI thread is stuck
+  // in; nothing when the terminal has its own settings or is the shell's. Any
+  // thread.
   static void RestoreWithoutWaiting();
 
   // While one lives, threads started get the terminal's signals blocked, so

@@ -59,19 +59,29 @@ class UiLoop {
     }
   }
 
+  // The terminal is watched for keys while it is the game's, and for its end
+  // (a hang-up, a closed terminal) always: a game in the background whose
+  // terminal is gone ends too.
   void WaitForEvents(int timeoutMs) {
-    bool keysReadable = session_.Ours() && !inputGone_;
+    short keyEvents = session_.Ours() ? POLLIN : 0;
     pollfd fds[] = {{session_.signalFd(), POLLIN, 0},
                     {frontend_.wakeFd(), POLLIN, 0},
-                    {keysReadable ? STDIN_FILENO : -1, POLLIN, 0}};
+                    {inputGone_ ? -1 : STDIN_FILENO, keyEvents, 0}};
     if (poll(fds, 3, timeoutMs) <= 0) return;  // timeout, or a signal (read below)
     if (fds[0].revents & POLLIN) HandleSignals();
     if (fds[1].revents & POLLIN) frontend_.DrainWakes();
-    if (fds[2].revents & POLLIN) ReadKeys();
     if (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      // The terminal is gone: nothing can be typed or shown any more.
+      // Nothing can be typed or shown any more.
       inputGone_ = true;
       frontend_.Close(platform_);
+      return;
+    }
+    // A signal handled just now may have given the terminal up: reading it
+    // from the background would stop the game, or leave the shell's keypad in
+    // the game's mode.
+    if ((fds[2].revents & POLLIN) && session_.Ours() && ReadKeys()) {
+      session_.Suspend(TerminalSession::Stopping::kWholeJob);
+      view_.Invalidate();
     }
   }
 
@@ -84,10 +94,9 @@ class UiLoop {
           view_.Invalidate();
           break;
         case SIGTSTP:
-          if (!session_.Ours()) break;
           // Keys still waiting in the terminal would go to the shell.
-          ReadKeys();
-          session_.Suspend();
+          if (session_.Ours()) ReadKeys();
+          session_.Suspend(TerminalSession::Stopping::kThisProcess);
           view_.Invalidate();
           break;
         case SIGCONT:
@@ -102,10 +111,12 @@ class UiLoop {
   }
 
   // Everything typed so far goes to the game at once, so that a paste is
-  // handed over as one burst.
-  void ReadKeys() {
+  // handed over as one burst. Returns true when it stopped at Ctrl+Z: the keys
+  // typed after it are left to whoever reads the terminal next.
+  bool ReadKeys() {
     std::vector<Key> keys;
-    for (int code = getch(); code != ERR; code = getch()) {
+    int code = getch();
+    for (; code != ERR && code != kTerminalSuspendCode; code = getch()) {
       if (code == KEY_RESIZE) {
         view_.Invalidate();
         continue;
@@ -113,6 +124,7 @@ class UiLoop {
       keys.push_back(KeyFromTerminalCode(code));
     }
     if (!keys.empty()) frontend_.KeysTyped(keys, platform_);
+    return code == kTerminalSuspendCode;
   }
 
   TerminalSession& session_;

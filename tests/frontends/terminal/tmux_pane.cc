@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/process_info.h"
+
 namespace noughts::testing {
 namespace {
 
@@ -49,23 +51,6 @@ std::string TrimmedRight(std::string text) {
 int NumberOrMinusOne(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return -1;
   return std::stoi(text);
-}
-
-// The first process found whose parent is `parent`, or -1.
-pid_t ChildProcess(pid_t parent) {
-  std::error_code failure;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", failure)) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid ...: the name may hold blanks, so read after ")".
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    std::string state;
-    pid_t ppid = -1;
-    fields >> state >> ppid;
-    if (ppid == parent) return NumberOrMinusOne(entry.path().filename().string());
-  }
-  return -1;
 }
 
 int paneCount = 0;

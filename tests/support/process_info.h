@@ -1,0 +1,49 @@
+// What /proc tells of a process the test started: its children, and the
+// system call its first thread stands in.
+#pragma once
+
+#include <sys/syscall.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace noughts::testing {
+
+// The first process found whose parent is `parent`, or -1.
+inline pid_t ChildProcess(pid_t parent) {
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", failure)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...: the name may hold blanks, so read after ")".
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t ppid = -1;
+    fields >> state >> ppid;
+    if (ppid != parent) continue;
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") == std::string::npos) return std::stoi(name);
+  }
+  return -1;
+}
+
+// The first field of /proc/<pid>/syscall for the first thread: a number, or
+// "running"; nothing when it may not be read.
+inline std::string SystemCallOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string call;
+  file >> call;
+  return call;
+}
+
+// Whether the first thread of `pid` stands in a write; false when /proc
+// cannot say.
+inline bool FirstThreadInWrite(pid_t pid) {
+  return SystemCallOf(pid) == std::to_string(SYS_write);
+}
+
+}  // namespace noughts::testing
