@@ -1,5 +1,5 @@
-// What /proc tells of a process the test started: its children, and the
-// system call its first thread stands in.
+// What /proc tells of a process the test started: its children, its state,
+// and the system call its first thread stands in.
 #pragma once
 
 #include <sys/syscall.h>
@@ -44,6 +44,18 @@ inline std::string SystemCallOf(pid_t pid) {
 // cannot say.
 inline bool FirstThreadInWrite(pid_t pid) {
   return SystemCallOf(pid) == std::to_string(SYS_write);
+}
+
+// The state letter of /proc/<pid>/stat: 'T' for stopped, 'S' sleeping, 'R'
+// running...; 0 when there is no such process.
+inline char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
+  std::istringstream fields(line.substr(line.rfind(')') + 1));
+  char state = 0;
+  fields >> state;
+  return state;
 }
 
 }  // namespace noughts::testing

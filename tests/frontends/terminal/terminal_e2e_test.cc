@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "frontends/terminal/tmux_pane.h"
+#include "support/process_info.h"
 #include "support/repeated_text.h"
 
 namespace noughts::testing {
@@ -38,6 +39,9 @@ std::string BoardRow(std::string_view letters, std::string_view cells) {
   return row.erase(row.find_last_not_of(' ') + 1);
 }
 
+const std::string kBash = "bash --norc --noprofile";
+const std::string kSh = "sh";
+
 class TerminalEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,6 +53,10 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   void StartAtGameCountQuestion() {
     pane_.StartGame();
+    ASSERT_NO_FATAL_FAILURE(PassTheTitle());
+  }
+
+  void PassTheTitle() {
     ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
     pane_.Type("");
     ASSERT_TRUE(pane_.WaitForRow(3, kGameCountPrompt)) << Shown();
@@ -57,7 +65,12 @@ class TerminalEndToEndTest : public ::testing::Test {
   // A series of `games` computer games at the longest pauses, every option
   // off, once the first computer is thinking.
   void StartSlowComputerSeries(const std::string& games) {
-    StartAtGameCountQuestion();
+    ASSERT_NO_FATAL_FAILURE(StartAtGameCountQuestion());
+    ASSERT_NO_FATAL_FAILURE(AnswerForASlowComputerSeries(games));
+  }
+
+  // From the question how many games to play.
+  void AnswerForASlowComputerSeries(const std::string& games) {
     pane_.Type(games);
     ASSERT_TRUE(pane_.WaitForRow(3, kPlaySpeedPrompt)) << Shown();
     pane_.Type("");  // the longest pauses
@@ -103,18 +116,24 @@ class TerminalEndToEndTest : public ::testing::Test {
   }
   void ExpectEndsWithStatusZero() { ExpectEndsWithStatus(0); }
 
-  // The game under an interactive bash, with job control, at its title.
-  void StartGameUnderBash() {
-    pane_.Start("PS1='$ ' exec bash --norc --noprofile");
+  // An interactive shell, with job control: bash, or sh.
+  void StartShell(const std::string& shell = kBash) {
+    pane_.Start("PS1='$ ' exec " + shell);
     ASSERT_TRUE(pane_.WaitForText("$")) << Shown();
+  }
+
+  // The game under an interactive shell, at its title.
+  void StartGameUnderShell(const std::string& shell = kBash) {
+    ASSERT_NO_FATAL_FAILURE(StartShell(shell));
     pane_.Type("./noughts");
     ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
   }
 
-  // Waits for bash's report of this suspend: the shell's screen comes back
-  // with the reports of the earlier ones still on it.
-  void SuspendWithCtrlZ() {
-    pane_.Press("C-z");
+  // Ctrl+Z, after the keys `typedBefore` in one write, as a paste brings
+  // them. Waits for the shell's report of this suspend: the shell's screen
+  // comes back with the reports of the earlier ones still on it.
+  void SuspendWithCtrlZ(std::string_view typedBefore = "") {
+    pane_.SendBytes(std::string(typedBefore) + "\x1a");
     int reports = ++suspends_;
     ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen& screen) {
       return std::count_if(screen.begin(), screen.end(), [](const std::string& row) {
@@ -301,7 +320,7 @@ class SuspendedGameCloseTest : public TerminalEndToEndTest,
                                public ::testing::WithParamInterface<SuspendedCloseCase> {};
 
 TEST_P(SuspendedGameCloseTest, EndsTheGameAsKilledByTheSignal) {
-  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderShell());
   ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
   // A game that stops itself again would still be there after 5 seconds.
   pane_.Type(std::string("P=$(jobs -p %1); ") + GetParam().command +
@@ -332,8 +351,66 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// What job control does to the game, under either shell.
+class JobControlTest : public TerminalEndToEndTest,
+                       public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(JobControlTest, KeysPastedBeforeCtrlZStayTheGames) {
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderShell(GetParam()));
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ("abc"));
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt + " abc")) << Shown();
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ("de"));
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt + " abcde")) << Shown();
+  pane_.Press("C-c");
+}
+
+TEST_P(JobControlTest, StopSignalStopsAGameInTheBackgroundAndFgShowsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderShell(GetParam()));
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
+  pid_t game = pane_.GamePid();
+  ASSERT_GT(game, 0);
+  pane_.Type("bg");
+  ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen&) { return ProcessState(game) != 'T'; }))
+      << "the game was not continued";
+  pane_.Type("kill -TSTP %1");
+  ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen&) { return ProcessState(game) == 'T'; }))
+      << "the game did not stop" << Shown();
+  pane_.Type("fg");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
+  pane_.Press("x");
+  ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt + " x")) << Shown();
+  pane_.Press("C-c");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, JobControlTest, ::testing::Values(kBash, kSh),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(0, info.param.find(' '));
+                         });
+
+TEST_F(TerminalEndToEndTest, DisownedGameInTheBackgroundEndsAsAHangUpWhenItsTerminalCloses) {
+  // The game run by a script, whose shell writes down the game's status:
+  // Ctrl+Z stops the script with it.
+  ASSERT_NO_FATAL_FAILURE(StartShell());
+  pane_.Type("sh -c './noughts; echo $? > status'");
+  ASSERT_NO_FATAL_FAILURE(PassTheTitle());
+  ASSERT_NO_FATAL_FAILURE(AnswerForASlowComputerSeries("1000"));
+  ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
+  pid_t game = ChildProcess(pane_.GamePid());
+  ASSERT_GT(game, 0);
+  pane_.Type("bg; disown");
+  ASSERT_TRUE(pane_.WaitFor([&](const TmuxPane::Screen&) { return ProcessState(game) != 'T'; }))
+      << "the game was not continued" << Shown();
+  pane_.KillServer();
+  bool ended = pane_.WaitForExit();
+  if (!ended) kill(game, SIGKILL);
+  ASSERT_TRUE(ended) << "the game plays on";
+  EXPECT_EQ(pane_.ExitStatus(), 129);
+}
+
 TEST_F(TerminalEndToEndTest, GameInTheBackgroundComesBackWithFg) {
-  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderShell());
   ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
   pane_.Type("bg");
   ASSERT_TRUE(pane_.WaitForText("./noughts &")) << Shown();
@@ -345,7 +422,7 @@ TEST_F(TerminalEndToEndTest, GameInTheBackgroundComesBackWithFg) {
 }
 
 TEST_F(TerminalEndToEndTest, ResizeWhileSuspendedIsSeenAfterFg) {
-  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderShell());
   ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
   pane_.Resize(70, 25);
   pane_.Type("fg");
@@ -358,7 +435,7 @@ TEST_F(TerminalEndToEndTest, ResizeWhileSuspendedIsSeenAfterFg) {
 }
 
 TEST_F(TerminalEndToEndTest, KeysHeldWhileTooSmallSurviveASuspend) {
-  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderShell());
   pane_.Resize(60, 20);
   ASSERT_TRUE(pane_.WaitForText("This one has 60 columns and 20 rows")) << Shown();
   pane_.Press("a b c");
@@ -430,7 +507,7 @@ TEST_F(TerminalEndToEndTest, ControlKeysAreKeysLikeAnyOther) {
 }
 
 TEST_F(TerminalEndToEndTest, ArrowAfterSuspendAndResumeAddsNothing) {
-  ASSERT_NO_FATAL_FAILURE(StartGameUnderBash());
+  ASSERT_NO_FATAL_FAILURE(StartGameUnderShell());
   ASSERT_NO_FATAL_FAILURE(SuspendWithCtrlZ());
   pane_.Type("fg");
   ASSERT_TRUE(pane_.WaitForRow(25, kTitlePrompt)) << Shown();
