@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "frontends/process/close_signals.h"
 #include "frontends/window/frame.h"
 #include "frontends/window/game_window.h"
 #include "frontends/window/main_thread_queue.h"
@@ -127,18 +128,35 @@ class DisplayLoop : public BoxHost {
   bool framePossiblyLost_ = true;
 };
 
-// Rouses the main thread from SDL_WaitEventTimeout; any thread.
-void WakeMainThread() {
+// Any thread, while SDL is initialised.
+void PushEvent(SDL_EventType type) {
   SDL_Event event{};
-  event.type = SDL_USEREVENT;
+  event.type = type;
   SDL_PushEvent(&event);
 }
 
-int RunWithWindow(GameWindow& window, const std::filesystem::path& folder) {
+// Rouses the main thread from SDL_WaitEventTimeout; any thread.
+void WakeMainThread() {
+  PushEvent(SDL_USEREVENT);
+}
+
+// The main thread takes a close signal as the window's close. When it cannot
+// see it, inside an error box's own loop, the watch ends the process itself.
+void StartCloseWatch(CloseSignalWatch& closeWatch, Platform& platform) {
+  closeWatch.Start({.close = [] { PushEvent(SDL_QUIT); },
+                    .finishWork = [&platform] { return platform.FinishDeferredWork(); },
+                    .endNow = EndAsSignalled});
+}
+
+// The close watch runs while the game's objects are there: its close pushes an
+// SDL event, so it stops before they go, and SDL with them.
+int RunWithWindow(GameWindow& window, const std::filesystem::path& folder,
+                  CloseSignalWatch& closeWatch) {
   MainThreadQueue mainThread(WakeMainThread);
   DisplayLoop loop(window, mainThread);
   WindowFrontend frontend(mainThread, window.sdl(), loop, WakeMainThread);
   Platform platform(frontend, folder);
+  StartCloseWatch(closeWatch, platform);
   std::atomic<bool> programEnded{false};
   int exitCode = 0;
   std::thread programThread([&] {
@@ -153,6 +171,7 @@ int RunWithWindow(GameWindow& window, const std::filesystem::path& folder) {
   // still waits for on this thread is dropped.
   mainThread.Close();
   programThread.join();
+  closeWatch.Stop();
   return exitCode;
 }
 
@@ -209,9 +228,8 @@ void ReportNoDisplay(const std::filesystem::path& folder, bool driverChosen) {
                TerminalGameCommand(folder).c_str());
 }
 
-}  // namespace
-
-int RunWindowGame(const std::filesystem::path& folder) {
+// The exit code; the watch has stopped by then.
+int RunWithSdl(const std::filesystem::path& folder, CloseSignalWatch& closeWatch) {
   bool driverChosen = ChooseVideoDrivers();
   if (!driverChosen || SDL_Init(SDL_INIT_VIDEO) != 0) {
     ReportNoDisplay(folder, driverChosen);
@@ -220,12 +238,24 @@ int RunWindowGame(const std::filesystem::path& folder) {
   std::string error;
   int exitCode = 1;
   if (auto window = GameWindow::Create(error)) {
-    exitCode = RunWithWindow(*window, folder);
+    exitCode = RunWithWindow(*window, folder, closeWatch);
   } else {
     std::fprintf(stderr, "noughts-window: cannot open the game window (%s)\n", error.c_str());
   }
   SDL_Quit();
   return exitCode;
+}
+
+}  // namespace
+
+int RunWindowGame(const std::filesystem::path& folder) {
+  // Before SDL_Init, whose threads then keep the close signals blocked.
+  CloseSignalWatch closeWatch;
+  // SDL would turn INT and TERM into a window close, and so into status 0.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  int exitCode = RunWithSdl(folder, closeWatch);
+  // Stopped already once a window was open; a signal that came since counts too.
+  return ExitCodeUnlessSignalled(exitCode, closeWatch.Stop());
 }
 
 }  // namespace noughts

@@ -105,6 +105,10 @@ bool WindowGame::Suspend() {
   return false;
 }
 
+void WindowGame::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
 void WindowGame::Resume() {
   kill(pid_, SIGCONT);
 }

@@ -29,6 +29,8 @@ class WindowGame {
   // The exit code, or nothing when the process still runs after `timeout`.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
+  // As `kill -SIGNAL`.
+  void Signal(int signal);
   // As `kill -STOP`: returns once the program is stopped; false when it has
   // ended instead. Resume is `kill -CONT`.
   bool Suspend();

@@ -5,6 +5,7 @@
 #include "frontends/window/window_game.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <fstream>
@@ -38,6 +39,8 @@ constexpr auto kSeen = 60s;
 constexpr auto kPrompt = 30s;
 constexpr const char* kXLearningFile = "VEMRA3X3DATA1.TXT";
 constexpr const char* kOLearningFile = "VEMRA3X3DATA2.TXT";
+// An X learning file that ends in an empty line.
+constexpr const char* kXFileEndingInAnEmptyLine = "\"XX#OO####\",\"C\",6,\"XXXOO####\",1\r\n\r\n";
 // A record whose weight does not fit in 64 bits: reading it is an error.
 constexpr const char* kDamagedRecord =
     "\"XX#OO####\",\"C\",99999999999999999999,\"XXXOO####\",1\r\n";
@@ -62,6 +65,21 @@ std::vector<std::string> BrokenRecords(const std::string& file) {
   return broken;
 }
 
+// A way to close the game from outside, and the exit status it must give: a
+// close signal ends it as a shell expects of a program it interrupted.
+struct Closing {
+  const char* name;
+  int signal;  // 0 for the window's own close
+  int status;
+};
+
+void PrintTo(const Closing& closing, std::ostream* out) {
+  *out << closing.name;
+}
+
+constexpr Closing kWindowClose{"WindowClose", 0, 0};
+constexpr Closing kTerm{"Term", SIGTERM, 143};
+
 class WindowGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,6 +101,14 @@ class WindowGameTest : public ::testing::Test {
     ASSERT_TRUE(game_.Start(display_->name()));
     window_ = x_->FindWindow(kWindowTitle, kSeen);
     ASSERT_NE(window_, 0u) << game_.ErrorOutput();
+  }
+
+  void CloseBy(const Closing& closing) {
+    if (closing.signal == 0) {
+      x_->Close(window_);
+    } else {
+      game_.Signal(closing.signal);
+    }
   }
 
   // Typing into the game window; the keys are kept for the replayed game.
@@ -195,6 +221,23 @@ class WindowGameTest : public ::testing::Test {
     StartGame();
     PlayUpToTheWinningMove("\n");
     Type("c\n");
+    return x_->FindWindow(kErrorBoxTitle, kSeen);
+  }
+
+  // From the title screen of a game started over kXFileEndingInAnEmptyLine,
+  // human O against computer X up to X's first turn, whose read of that file
+  // meets its end. Returns the error box that brings (0 for none), which
+  // opens outside a save.
+  XWindowId BoxOnXsFirstTurn() {
+    Answer(kTitlePrompt, "\n");
+    Answer(kGameCountPrompt, "1\n");
+    Answer(kSpeedPrompt, "1\n");
+    Answer(kGameTypePrompt, "1\n");
+    Answer("USE THE LEARNING AI", "\n");
+    Answer("SAVE THE LEARNING AI", "n\n");
+    Answer("USE THE KORVALINX AI", "n\n");
+    Answer("ENTER WHO MOVES FIRST!", "o\n");
+    Answer("HUMAN(O) MOVE!", "e\n");
     return x_->FindWindow(kErrorBoxTitle, kSeen);
   }
 
@@ -383,13 +426,22 @@ TEST_F(WindowGameTest, LargerWindowShowsWholeMultiplesWithSharpPixels) {
   EXPECT_TRUE(ShowsExpectedScreen("title-doubled", CursorBar::kEitherPhase, 2));
 }
 
-TEST_F(WindowGameTest, ClosingTheWindowDuringAQuestionEndsTheProgram) {
+class ClosingAtAQuestionTest : public WindowGameTest,
+                               public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(ClosingAtAQuestionTest, EndsTheProgramWithItsStatus) {
   StartGame();
   Answer(kTitlePrompt, "\n");
   ASSERT_TRUE(WaitForText(kGameCountPrompt)) << ScreenText();
-  x_->Close(window_);
-  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+  CloseBy(GetParam());
+  EXPECT_EQ(game_.WaitForExit(kPrompt), GetParam().status) << game_.ErrorOutput();
 }
+
+INSTANTIATE_TEST_SUITE_P(Closings, ClosingAtAQuestionTest,
+                         ::testing::Values(kWindowClose, Closing{"Int", SIGINT, 130}, kTerm,
+                                           Closing{"Hup", SIGHUP, 129},
+                                           Closing{"Quit", SIGQUIT, 131}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowGameTest, ClosingTheWindowDuringAPauseEndsTheProgram) {
   // Pauses far longer than the test. The thinking line is printed just before
@@ -399,7 +451,10 @@ TEST_F(WindowGameTest, ClosingTheWindowDuringAPauseEndsTheProgram) {
   EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
 }
 
-TEST_F(WindowGameTest, ClosingTheWindowWhileComputersPlayLeavesWholeLearningFiles) {
+class ClosingWhileComputersPlayTest : public WindowGameTest,
+                                      public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(ClosingWhileComputersPlayTest, LeavesWholeLearningFiles) {
   StartGame();
   Answer(kTitlePrompt, "\n");
   Answer(kGameCountPrompt, "200\n");
@@ -413,12 +468,16 @@ TEST_F(WindowGameTest, ClosingTheWindowWhileComputersPlayLeavesWholeLearningFile
       << "no game was stored\n"
       << ScreenText();
   std::this_thread::sleep_for(137ms);  // somewhere in the middle of the play
-  x_->Close(window_);
-  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+  CloseBy(GetParam());
+  EXPECT_EQ(game_.WaitForExit(kPrompt), GetParam().status) << game_.ErrorOutput();
   for (const char* name : {kXLearningFile, kOLearningFile}) {
     EXPECT_EQ(BrokenRecords(ReadFile(game_.folder() / name)), std::vector<std::string>{}) << name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Closings, ClosingWhileComputersPlayTest,
+                         ::testing::Values(kWindowClose, kTerm),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
   XWindowId box = WinOverADamagedLearningFile();
@@ -494,21 +553,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, PauseEndingKeyTest, ::testing::Values("Return", "
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(WindowGameTest, ErrorBoxOpensOverTheScreenAsItStands) {
-  // The X player's learning file ends in an empty line: reading it on X's
-  // first turn, right after O's move, meets the end of the file.
-  PutLearningFile(kXLearningFile, "\"XX#OO####\",\"C\",6,\"XXXOO####\",1\r\n\r\n");
+  PutLearningFile(kXLearningFile, kXFileEndingInAnEmptyLine);
   StartGame();
   ASSERT_TRUE(x_->KeepPixelsUnderCover(window_)) << "no Composite extension";
-  Answer(kTitlePrompt, "\n");
-  Answer(kGameCountPrompt, "1\n");
-  Answer(kSpeedPrompt, "1\n");
-  Answer(kGameTypePrompt, "1\n");
-  Answer("USE THE LEARNING AI", "\n");
-  Answer("SAVE THE LEARNING AI", "n\n");
-  Answer("USE THE KORVALINX AI", "n\n");
-  Answer("ENTER WHO MOVES FIRST!", "o\n");
-  Answer("HUMAN(O) MOVE!", "e\n");
-  XWindowId box = x_->FindWindow(kErrorBoxTitle, kSeen);
+  XWindowId box = BoxOnXsFirstTurn();
   ASSERT_NE(box, 0u) << ScreenText();
   EXPECT_EQ(x_->Title(box), "Unhandled Error #62");
   DrawnBox(box);
@@ -525,6 +573,16 @@ TEST_F(WindowGameTest, ErrorBoxOpensOverTheScreenAsItStands) {
   EXPECT_TRUE(std::none_of(shown.rows.begin(), shown.rows.end(), [](const std::string& row) {
     return row.find(kUnreadable) != row.npos;
   })) << shown.Text();
+}
+
+TEST_F(WindowGameTest, CloseSignalWhileAnErrorBoxIsUpEndsTheProgram) {
+  PutLearningFile(kXLearningFile, kXFileEndingInAnEmptyLine);
+  StartGame();
+  XWindowId box = BoxOnXsFirstTurn();
+  ASSERT_NE(box, 0u) << ScreenText();
+  DrawnBox(box);  // the main thread is in the box's own loop
+  game_.Signal(SIGTERM);
+  EXPECT_EQ(game_.WaitForExit(kPrompt), kTerm.status) << game_.ErrorOutput();
 }
 
 TEST_F(WindowGameTest, KeysTypedWhileABoxIsUpDoNotReachTheGame) {
