@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -236,13 +237,19 @@ int RunWithSdl(const std::filesystem::path& folder, CloseSignalWatch& closeWatch
     return 1;
   }
   std::string error;
-  int exitCode = 1;
-  if (auto window = GameWindow::Create(error)) {
-    exitCode = RunWithWindow(*window, folder, closeWatch);
-  } else {
+  std::unique_ptr<GameWindow> window = GameWindow::Create(error);
+  if (!window) {
     std::fprintf(stderr, "noughts-window: cannot open the game window (%s)\n", error.c_str());
+    SDL_Quit();
+    return 1;
   }
-  SDL_Quit();
+  int exitCode = RunWithWindow(*window, folder, closeWatch);
+  // The window and SDL are left to the end of the process, which closes them.
+  // SDL wakes its wait for window events with an event sent to the window
+  // over a second X connection; one sent just before the window went away can
+  // reach the X server after it, and SDL_Quit would then read the server's
+  // BadWindow error, on which Xlib ends the process with code 1.
+  static_cast<void>(window.release());
   return exitCode;
 }
 

@@ -37,6 +37,10 @@ constexpr const char* kComputerGameQuestions[] = {
 constexpr auto kSeen = 60s;
 // How soon a closed window must have ended the program.
 constexpr auto kPrompt = 30s;
+// How long a whole computer game at play speed 1000000000 may take: its
+// pauses are counted out on the processor, some seconds in a Release build,
+// several times that under the sanitizers, and more again on a busy machine.
+constexpr auto kComputerGame = 240s;
 constexpr const char* kXLearningFile = "VEMRA3X3DATA1.TXT";
 constexpr const char* kOLearningFile = "VEMRA3X3DATA2.TXT";
 // An X learning file that ends in an empty line.
@@ -325,7 +329,7 @@ TEST_F(WindowGameTest, TypedGameAndStatisticsAreShownCellForCell) {
   ASSERT_TRUE(WaitForText("Press any key to continue")) << ScreenText();
   EXPECT_TRUE(ShowsExpectedScreen("press-any-key"));
   Press("Left");  // a key without a character is a key too
-  EXPECT_EQ(game_.WaitForExit(kPrompt), 0);
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
 }
 
 TEST_F(WindowGameTest, TabAndBackspaceReachTheEditorAndArrowsAddNothing) {
@@ -385,7 +389,7 @@ TEST_F(WindowGameTest, KeysTypedDuringAPauseStopAtFifteen) {
   ASSERT_TRUE(game_.Suspend());
   x_->Type(window_, kFortySixKeys);
   game_.Resume();
-  ASSERT_TRUE(WaitForText("(Q) TO QUIT! ? abcdefghijklmno")) << ScreenText();
+  ASSERT_TRUE(WaitForText("(Q) TO QUIT! ? abcdefghijklmno", kComputerGame)) << ScreenText();
   // The rest were dropped, not held: a key typed now comes right after them.
   x_->Type(window_, ".");
   EXPECT_TRUE(WaitForText("(Q) TO QUIT! ? abcdefghijklmno. ")) << ScreenText();
@@ -537,7 +541,7 @@ TEST_P(PauseEndingKeyTest, TypesNothing) {
   ASSERT_NO_FATAL_FAILURE(StartComputerSeries("1\n", "1000000000\n"));  // a game of a few seconds
   x_->PressKey(window_, "Pause");
   x_->PressKey(window_, GetParam());
-  auto question = WaitForText("(Q) TO QUIT! ?");
+  auto question = WaitForText("(Q) TO QUIT! ?", kComputerGame);
   ASSERT_TRUE(question) << ScreenText();
   // The answer is still to be typed: what comes now stands right after "? ".
   Type("q");
