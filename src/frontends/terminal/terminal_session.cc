@@ -16,7 +16,7 @@
 namespace noughts {
 namespace {
 
-// What the UI loop handles: a resize, and Ctrl+Z with the continue after it;
+// What the UI loop handles: a resize, and a stop with the continue after it;
 // also a close (Ctrl+C, a closed terminal, kill), should one reach a thread
 // that does not block it (see frontends/process/close_signals.h).
 constexpr int kTerminalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};

@@ -70,18 +70,18 @@ class UiLoop {
     if (poll(fds, 3, timeoutMs) <= 0) return;  // timeout, or a signal (read below)
     if (fds[0].revents & POLLIN) HandleSignals();
     if (fds[1].revents & POLLIN) frontend_.DrainWakes();
-    if (fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      // Nothing can be typed or shown any more.
-      inputGone_ = true;
-      frontend_.Close(platform_);
-      return;
-    }
+    bool gone = fds[2].revents & (POLLHUP | POLLERR | POLLNVAL);
     // A signal handled just now may have given the terminal up: reading it
     // from the background would stop the game, or leave the shell's keypad in
     // the game's mode.
-    if ((fds[2].revents & POLLIN) && session_.Ours() && ReadKeys()) {
+    if ((fds[2].revents & POLLIN) && session_.Ours() && ReadKeys() && !gone) {
       session_.Suspend(TerminalSession::Stopping::kWholeJob);
       view_.Invalidate();
+    }
+    if (gone) {
+      // Nothing can be typed or shown any more.
+      inputGone_ = true;
+      frontend_.Close(platform_);
     }
   }
 
