@@ -149,8 +149,8 @@ void StartCloseWatch(CloseSignalWatch& closeWatch, Platform& platform) {
                     .endNow = EndAsSignalled});
 }
 
-// The close watch runs while the game's objects are there: its close pushes an
-// SDL event, so it stops before they go, and SDL with them.
+// The close watch runs while the game's objects are there: it stops before
+// they go.
 int RunWithWindow(GameWindow& window, const std::filesystem::path& folder,
                   CloseSignalWatch& closeWatch) {
   MainThreadQueue mainThread(WakeMainThread);

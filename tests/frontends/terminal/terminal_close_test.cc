@@ -33,14 +33,14 @@ constexpr auto kPatience = std::chrono::seconds(60);
 
 // Redraws the whole screen again and again (each resize signal does), until
 // the game's UI thread (the process's first) stands blocked in a write.
-bool RedrawUntilBlocked(PseudoTerminal& game) {
+bool RedrawUntilBlocked(pid_t game) {
   auto giveUp = Clock::now() + kPatience;
   int blockedChecks = 0;
   while (blockedChecks < 5) {
     if (Clock::now() > giveUp) return false;
-    kill(game.pid(), SIGWINCH);
+    kill(game, SIGWINCH);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    blockedChecks = FirstThreadInWrite(game.pid()) ? blockedChecks + 1 : 0;
+    blockedChecks = FirstThreadInWrite(game) ? blockedChecks + 1 : 0;
   }
   return true;
 }
@@ -77,7 +77,7 @@ TEST_P(TerminalCloseTest, CloseSignalEndsTheGameWhileTheTerminalTakesNoOutput) {
   if (GetParam().stall == Stall::kOutputStopped) {
     game.StopOutput();
   } else {
-    ASSERT_TRUE(RedrawUntilBlocked(game));
+    ASSERT_TRUE(RedrawUntilBlocked(game.pid()));
   }
   if (GetParam().suspendedFirst) {
     // The game gives the terminal back, and is stuck doing so.
@@ -184,12 +184,7 @@ TEST(TerminalGivenUpTest, GameStoppedInTheMiddleOfADrawLeavesTheTerminalAloneInT
   if (SystemCallOf(game).empty()) GTEST_SKIP() << "/proc does not show system calls";
 
   shell.StopOutput();
-  auto giveUp = Clock::now() + kPatience;
-  while (!FirstThreadInWrite(game)) {
-    ASSERT_LT(Clock::now(), giveUp) << "the game did not draw";
-    kill(game, SIGWINCH);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  ASSERT_TRUE(RedrawUntilBlocked(game)) << "the game did not draw";
   kill(game, SIGTSTP);
   shell.Type("k");
   shell.StartOutput();
