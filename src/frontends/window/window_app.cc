@@ -14,6 +14,7 @@
 #include "frontends/window/frame.h"
 #include "frontends/window/game_window.h"
 #include "frontends/window/main_thread_queue.h"
+#include "frontends/window/main_thread_wait.h"
 #include "frontends/window/window_frontend.h"
 #include "frontends/window/window_keys.h"
 #include "shell/game.h"
@@ -38,12 +39,13 @@ class DisplayLoop : public BoxHost {
       : window_(window), mainThread_(mainThread) {}
 
   // Returns when the program has ended or the window was closed.
-  void Run(WindowFrontend& frontend, Platform& platform, const std::atomic<bool>& programEnded) {
+  void Run(WindowFrontend& frontend, Platform& platform, MainThreadWait& wait,
+           const std::atomic<bool>& programEnded) {
     frontend_ = &frontend;
     platform_ = &platform;
     while (!programEnded) {
       SDL_Event event;
-      bool gotEvent = SDL_WaitEventTimeout(&event, MillisecondsToWait()) == 1;
+      bool gotEvent = wait.NextEvent(event, MillisecondsToWait());
       while (gotEvent) {
         if (!HandleEvent(event)) return;
         gotEvent = SDL_PollEvent(&event) == 1;
@@ -129,45 +131,41 @@ class DisplayLoop : public BoxHost {
   bool framePossiblyLost_ = true;
 };
 
-// Any thread, while SDL is initialised.
-void PushEvent(SDL_EventType type) {
-  SDL_Event event{};
-  event.type = type;
-  SDL_PushEvent(&event);
-}
-
-// Rouses the main thread from SDL_WaitEventTimeout; any thread.
-void WakeMainThread() {
-  PushEvent(SDL_USEREVENT);
-}
-
 // The main thread takes a close signal as the window's close. When it cannot
 // see it, inside an error box's own loop, the watch ends the process itself.
-void StartCloseWatch(CloseSignalWatch& closeWatch, Platform& platform) {
-  closeWatch.Start({.close = [] { PushEvent(SDL_QUIT); },
+void StartCloseWatch(CloseSignalWatch& closeWatch, Platform& platform, MainThreadWait& wait) {
+  auto close = [&wait] {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    wait.Wake();
+  };
+  closeWatch.Start({.close = close,
                     .finishWork = [&platform] { return platform.FinishDeferredWork(); },
                     .endNow = EndAsSignalled});
 }
 
-// The close watch runs while the game's objects are there: it stops before
-// they go.
+// The other threads are gone when this returns: the close watch has stopped
+// and the program thread ended, so nothing wakes the main thread any more.
 int RunWithWindow(GameWindow& window, const std::filesystem::path& folder,
                   CloseSignalWatch& closeWatch) {
-  MainThreadQueue mainThread(WakeMainThread);
+  std::unique_ptr<MainThreadWait> wait = MainThreadWait::For(window.sdl());
+  auto wakeMainThread = [&wait] { wait->Wake(); };
+  MainThreadQueue mainThread(wakeMainThread);
   DisplayLoop loop(window, mainThread);
-  WindowFrontend frontend(mainThread, window.sdl(), loop, WakeMainThread);
+  WindowFrontend frontend(mainThread, window.sdl(), loop, wakeMainThread);
   Platform platform(frontend, folder);
-  StartCloseWatch(closeWatch, platform);
+  StartCloseWatch(closeWatch, platform, *wait);
   std::atomic<bool> programEnded{false};
   int exitCode = 0;
   std::thread programThread([&] {
     exitCode = RunProgram(platform);
     programEnded = true;
-    WakeMainThread();
+    wait->Wake();
   });
   pthread_setname_np(programThread.native_handle(), "ProgramThread");
   SDL_StartTextInput();
-  loop.Run(frontend, platform, programEnded);
+  loop.Run(frontend, platform, *wait, programEnded);
   // The program thread stops at the end of its current step; anything it
   // still waits for on this thread is dropped.
   mainThread.Close();
@@ -237,19 +235,13 @@ int RunWithSdl(const std::filesystem::path& folder, CloseSignalWatch& closeWatch
     return 1;
   }
   std::string error;
-  std::unique_ptr<GameWindow> window = GameWindow::Create(error);
-  if (!window) {
+  int exitCode = 1;
+  if (auto window = GameWindow::Create(error)) {
+    exitCode = RunWithWindow(*window, folder, closeWatch);
+  } else {
     std::fprintf(stderr, "noughts-window: cannot open the game window (%s)\n", error.c_str());
-    SDL_Quit();
-    return 1;
   }
-  int exitCode = RunWithWindow(*window, folder, closeWatch);
-  // The window and SDL are left to the end of the process, which closes them.
-  // SDL wakes its wait for window events with an event sent to the window
-  // over a second X connection; one sent just before the window went away can
-  // reach the X server after it, and SDL_Quit would then read the server's
-  // BadWindow error, on which Xlib ends the process with code 1.
-  static_cast<void>(window.release());
+  SDL_Quit();
   return exitCode;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "frontends/window/late_send_event_display.h"
 #include "frontends/window/replayed_game.h"
 #include "frontends/window/screen_picture.h"
 #include "frontends/window/virtual_display.h"
@@ -101,8 +102,9 @@ class WindowGameTest : public ::testing::Test {
     files_[name] = bytes;
   }
 
-  void StartGame() {
-    ASSERT_TRUE(game_.Start(display_->name()));
+  void StartGame() { StartGameOn(display_->name()); }
+  void StartGameOn(const std::string& display) {
+    ASSERT_TRUE(game_.Start(display));
     window_ = x_->FindWindow(kWindowTitle, kSeen);
     ASSERT_NE(window_, 0u) << game_.ErrorOutput();
   }
@@ -498,6 +500,54 @@ TEST_F(WindowGameTest, DamagedLearningFileShowsErrorBoxesAndYesGoesOn) {
   EXPECT_TRUE(WaitForText("LEARN(KV) =")) << ScreenText();
   // The won game was still stored after the damaged record.
   EXPECT_GT(ReadFile(game_.folder() / kXLearningFile).size(), std::string(kDamagedRecord).size());
+}
+
+// Another of the game's threads must wake the display loop from its sleep on
+// window events. SDL's own way is an event sent to the window over a second
+// connection to the X server, which the server may carry out after the window
+// is gone; Xlib then ends the program on the error, even on a clean quit. So
+// nothing may be sent to the window over another connection, and the game
+// ends with its own status and prints nothing, however late the server takes
+// what it is sent.
+class LateWakeTest : public WindowGameTest {
+ protected:
+  // A computer game played to the question after it, on a display that holds
+  // every event sent to a window of another connection until the window is
+  // gone.
+  void PlayAComputerGameThroughALateDisplay() {
+    late_ = std::make_unique<LateSendEventDisplay>(display_->name());
+    ASSERT_FALSE(late_->name().empty());
+    ASSERT_NO_FATAL_FAILURE(StartGameOn(late_->name()));
+    Answer(kTitlePrompt, "\n");
+    Answer(kGameCountPrompt, "1\n");
+    Answer(kSpeedPrompt, "1\n");
+    Answer(kGameTypePrompt, "2\n");
+    for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+    ASSERT_TRUE(WaitForText("(Q) TO QUIT! ?", kComputerGame)) << ScreenText();
+  }
+
+  void ExpectEnd(int status) {
+    EXPECT_EQ(game_.WaitForExit(kPrompt), status);
+    EXPECT_EQ(game_.ErrorOutput(), "");
+    EXPECT_EQ(late_->eventsSentToOthersWindows(), 0);
+  }
+
+  std::unique_ptr<LateSendEventDisplay> late_;
+};
+
+TEST_F(LateWakeTest, QuitEndsWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(PlayAComputerGameThroughALateDisplay());
+  Type("q\n");
+  ASSERT_TRUE(WaitForText("Press any key to continue")) << ScreenText();
+  Press("Return");
+  ExpectEnd(0);
+}
+
+TEST_F(LateWakeTest, CloseSignalEndsWithItsStatus) {
+  ASSERT_NO_FATAL_FAILURE(PlayAComputerGameThroughALateDisplay());
+  std::this_thread::sleep_for(1s);  // the display loop sleeps, the cursor blinking
+  game_.Signal(SIGTERM);
+  ExpectEnd(143);
 }
 
 // The processor share of the window program over a few seconds: a fraction
