@@ -331,7 +331,8 @@ TEST_F(WindowGameTest, TypedGameAndStatisticsAreShownCellForCell) {
   ASSERT_TRUE(WaitForText("Press any key to continue")) << ScreenText();
   EXPECT_TRUE(ShowsExpectedScreen("press-any-key"));
   Press("Left");  // a key without a character is a key too
-  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0);
+  EXPECT_EQ(game_.ErrorOutput(), "");
 }
 
 TEST_F(WindowGameTest, TabAndBackspaceReachTheEditorAndArrowsAddNothing) {
@@ -440,7 +441,8 @@ TEST_P(ClosingAtAQuestionTest, EndsTheProgramWithItsStatus) {
   Answer(kTitlePrompt, "\n");
   ASSERT_TRUE(WaitForText(kGameCountPrompt)) << ScreenText();
   CloseBy(GetParam());
-  EXPECT_EQ(game_.WaitForExit(kPrompt), GetParam().status) << game_.ErrorOutput();
+  EXPECT_EQ(game_.WaitForExit(kPrompt), GetParam().status);
+  EXPECT_EQ(game_.ErrorOutput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Closings, ClosingAtAQuestionTest,
@@ -600,7 +602,8 @@ TEST_P(PauseEndingKeyTest, TypesNothing) {
   Type("\n");
   ASSERT_TRUE(WaitForText("Press any key to continue")) << ScreenText();
   Press("Return");
-  EXPECT_EQ(game_.WaitForExit(kPrompt), 0) << game_.ErrorOutput();
+  EXPECT_EQ(game_.WaitForExit(kPrompt), 0);
+  EXPECT_EQ(game_.ErrorOutput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PauseEndingKeyTest, ::testing::Values("Return", "z"),
