@@ -46,16 +46,34 @@ inline bool FirstThreadInWrite(pid_t pid) {
   return SystemCallOf(pid) == std::to_string(SYS_write);
 }
 
-// The state letter of /proc/<pid>/stat: 'T' for stopped, 'S' sleeping, 'R'
-// running...; 0 when there is no such process.
-inline char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// The state letter of a /proc stat file: 'T' for stopped, 'S' sleeping, 'R'
+// running...; 0 when it cannot be read.
+inline char StateInStatFile(const std::filesystem::path& file) {
+  std::ifstream stat(file);
   std::string line;
   if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
   std::istringstream fields(line.substr(line.rfind(')') + 1));
   char state = 0;
   fields >> state;
   return state;
+}
+
+// The state letter of /proc/<pid>/stat; 0 when there is no such process.
+inline char ProcessState(pid_t pid) {
+  return StateInStatFile("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// The state letter of the thread of `pid` named `name`; 0 when there is none.
+inline char ThreadState(pid_t pid, const std::string& name) {
+  std::error_code failure;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", failure)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string taskName;
+    if (std::getline(comm, taskName) && taskName == name)
+      return StateInStatFile(task.path() / "stat");
+  }
+  return 0;
 }
 
 }  // namespace noughts::testing

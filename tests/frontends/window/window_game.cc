@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/window/wait_until.h"
+#include "support/process_info.h"
+
 extern char** environ;
 
 namespace noughts::testing {
@@ -126,6 +129,19 @@ std::chrono::milliseconds WindowGame::CpuTime() const {
   long long userTicks = 0, systemTicks = 0;
   fields >> userTicks >> systemTicks;
   return std::chrono::milliseconds((userTicks + systemTicks) * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+bool WindowGame::WaitUntilTheGameSleeps(std::chrono::milliseconds timeout) const {
+  // One look alone may catch a thread that waits a moment for a lock between
+  // steps of its play; half a second of looks cannot.
+  constexpr int kLooksInARow = 25;
+  int sleepingLooks = 0;
+  return WaitUntil(
+      [&] {
+        sleepingLooks = ThreadState(pid_, "ProgramThread") == 'S' ? sleepingLooks + 1 : 0;
+        return sleepingLooks >= kLooksInARow;
+      },
+      timeout);
 }
 
 std::string WindowGame::ErrorOutput() const {

@@ -38,6 +38,10 @@ class WindowGame {
   std::string ErrorOutput() const;
   // The processor time the program has used so far, all its threads.
   std::chrono::milliseconds CpuTime() const;
+  // Waits until the game's own thread has slept through several looks in a
+  // row (waiting for a key, or held by the Pause key) rather than playing;
+  // false when it still works after `timeout`.
+  bool WaitUntilTheGameSleeps(std::chrono::milliseconds timeout) const;
 
  private:
   std::filesystem::path folder_;

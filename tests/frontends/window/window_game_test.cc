@@ -571,14 +571,14 @@ TEST_F(WindowGameTest, IdleWindowUsesAlmostNoProcessorAtAQuestionOrInAPause) {
   StartGame();
   Answer(kTitlePrompt, "\n");
   ASSERT_TRUE(ShowsExpectedScreen());  // the cursor blinks at the question
-  std::this_thread::sleep_for(500ms);  // start-up work done
+  ASSERT_TRUE(game_.WaitUntilTheGameSleeps(kSeen)) << "the game does not wait for the answer";
   EXPECT_LT(CpuShareOver(game_, kSpan), kMostShare) << "at a question";
 
   Type("1\n");
   // A pause of the game far longer than the test.
   ASSERT_NO_FATAL_FAILURE(PlayComputersFromSpeedQuestion("999999999999\n"));
   x_->PressKey(window_, "Pause");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(game_.WaitUntilTheGameSleeps(kSeen)) << "the Pause key did not hold the game";
   // Without the Pause key the game's pause is a busy loop: a whole core.
   EXPECT_LT(CpuShareOver(game_, kSpan), kMostShare) << "held by the Pause key";
 }
