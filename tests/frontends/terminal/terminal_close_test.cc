@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +21,7 @@
 #include "support/append_writes.h"
 #include "support/file_bytes.h"
 #include "support/process_info.h"
+#include "support/whole_record.h"
 
 namespace noughts::testing {
 namespace {
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The lines of a learning file, each of which must be a whole record.
 std::vector<std::string> RecordLines(const std::filesystem::path& file) {
-  static const std::regex kWholeRecord(R"("[XO#]{9}","[A-I]",-?[0-9]+,"[XO#]{9}",1\r)");
   std::istringstream bytes(ReadBytes(file));
   std::vector<std::string> lines;
   for (std::string line; std::getline(bytes, line);) {
-    EXPECT_TRUE(std::regex_match(line, kWholeRecord)) << file << ": " << line;
+    EXPECT_TRUE(line.ends_with('\r') && IsWholeRecord(line.substr(0, line.size() - 1)))
+        << file << ": " << line;
     lines.push_back(line);
   }
   return lines;
