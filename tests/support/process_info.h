@@ -1,5 +1,5 @@
 // What /proc tells of a process the test started: its children, its state,
-// and the system call its first thread stands in.
+// its threads' states, and the system call its first thread stands in.
 #pragma once
 
 #include <sys/syscall.h>
@@ -12,16 +12,22 @@
 
 namespace noughts::testing {
 
+// The fields of a /proc stat file (pid (name) state ppid ...) from the state
+// on: the name may hold blanks and parentheses, so they are read after the
+// last ")". Empty when the file cannot be read.
+inline std::istringstream StatFieldsAfterName(const std::filesystem::path& file) {
+  std::ifstream stat(file);
+  std::string line;
+  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return {};
+  return std::istringstream(line.substr(line.rfind(')') + 1));
+}
+
 // The first process found whose parent is `parent`, or -1.
 inline pid_t ChildProcess(pid_t parent) {
   std::error_code failure;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", failure)) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid ...: the name may hold blanks, so read after ")".
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    std::string state;
+    std::istringstream fields = StatFieldsAfterName(entry.path() / "stat");
+    char state = 0;
     pid_t ppid = -1;
     fields >> state >> ppid;
     if (ppid != parent) continue;
@@ -49,10 +55,7 @@ inline bool FirstThreadInWrite(pid_t pid) {
 // The state letter of a /proc stat file: 'T' for stopped, 'S' sleeping, 'R'
 // running...; 0 when it cannot be read.
 inline char StateInStatFile(const std::filesystem::path& file) {
-  std::ifstream stat(file);
-  std::string line;
-  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
-  std::istringstream fields(line.substr(line.rfind(')') + 1));
+  std::istringstream fields = StatFieldsAfterName(file);
   char state = 0;
   fields >> state;
   return state;

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -117,13 +116,8 @@ void WindowGame::Resume() {
 }
 
 std::chrono::milliseconds WindowGame::CpuTime() const {
-  // Fields 14 and 15 of /proc/PID/stat, user and system time in clock ticks,
-  // come after the name in parentheses, which may hold blanks.
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  size_t nameEnd = stat.rfind(')');
-  if (nameEnd == std::string::npos) return {};
-  std::istringstream fields(stat.substr(nameEnd + 2));
+  // Fields 14 and 15 of /proc/PID/stat, user and system time in clock ticks.
+  std::istringstream fields = StatFieldsAfterName("/proc/" + std::to_string(pid_) + "/stat");
   std::string field;
   for (int skipped = 3; skipped <= 13; ++skipped) fields >> field;
   long long userTicks = 0, systemTicks = 0;
