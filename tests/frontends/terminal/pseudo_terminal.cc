@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
+#include "support/wait_until.h"
 
 namespace noughts::testing {
 namespace {
@@ -120,16 +120,13 @@ void PseudoTerminal::StartOutput() {
 }
 
 bool PseudoTerminal::WaitForEnd(std::chrono::milliseconds patience, int& status, bool readOutput) {
-  auto giveUp = Clock::now() + patience;
-  while (Clock::now() < giveUp) {
+  auto ended = [&] {
     if (readOutput) DrainOutput();
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+  };
+  return WaitUntil(ended, patience, std::chrono::milliseconds(5));
 }
 
 termios PseudoTerminal::SettingsNow() const {

@@ -21,6 +21,7 @@
 #include "support/append_writes.h"
 #include "support/file_bytes.h"
 #include "support/process_info.h"
+#include "support/wait_until.h"
 #include "support/whole_record.h"
 
 namespace noughts::testing {
@@ -30,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for a sanitizer build on a busy machine.
 constexpr auto kPatience = std::chrono::seconds(60);
+// How often a wait looks again.
+constexpr auto kLook = std::chrono::milliseconds(5);
 
 // Redraws the whole screen again and again (each resize signal does), until
 // the game's UI thread (the process's first) stands blocked in a write.
@@ -39,7 +42,7 @@ bool RedrawUntilBlocked(pid_t game) {
   while (blockedChecks < 5) {
     if (Clock::now() > giveUp) return false;
     kill(game, SIGWINCH);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(kLook);
     blockedChecks = FirstThreadInWrite(game) ? blockedChecks + 1 : 0;
   }
   return true;
@@ -82,11 +85,8 @@ TEST_P(TerminalCloseTest, CloseSignalEndsTheGameWhileTheTerminalTakesNoOutput) {
   if (GetParam().suspendedFirst) {
     // The game gives the terminal back, and is stuck doing so.
     kill(game.pid(), SIGTSTP);
-    auto giveUp = Clock::now() + kPatience;
-    while (!FirstThreadInWrite(game.pid())) {
-      ASSERT_LT(Clock::now(), giveUp) << "the game did not write";
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(WaitUntil([&] { return FirstThreadInWrite(game.pid()); }, kPatience, kLook))
+        << "the game did not write";
   }
 
   kill(game.pid(), GetParam().signal);
@@ -110,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"HangUpAtAQuestion", SIGHUP, false, Stall::kReaderAway},
         CloseCase{"InterruptAtAQuestion", SIGINT, false, Stall::kReaderAway},
         CloseCase{"TermDuringASeries", SIGTERM, true, Stall::kReaderAway},
-        // The game gives the terminal back as it ends, and
-        // is stuck doing so.
+        // The game gives the terminal back as it ends, and is stuck doing so.
         CloseCase{"TermAtAQuestionOutputStopped", SIGTERM, false, Stall::kOutputStopped},
         CloseCase{"HangUpDuringASeriesOutputStopped", SIGHUP, true, Stall::kOutputStopped},
         CloseCase{"StopThenTermOutputStopped", SIGTERM, false, Stall::kOutputStopped, true}),
@@ -149,13 +148,12 @@ TEST(TerminalCloseDuringASaveTest, SaveUnderWayFinishesBeforeTheGameEnds) {
   // One game of human O against human X, saved; O wins on A-B-C.
   game.Type("\r1\r1\r4\r\rO\ra\rd\rb\re\rc\r");
   std::filesystem::path xFile = game.folder() / "VEMRA3X3DATA1.TXT";
-  auto giveUp = Clock::now() + kPatience;
-  std::error_code failure;
-  while (std::filesystem::file_size(xFile, failure) == 0 || failure) {
-    ASSERT_LT(Clock::now(), giveUp) << "the game was not saved";
+  auto saved = [&] {
     game.DrainOutput();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    std::error_code failure;
+    return std::filesystem::file_size(xFile, failure) > 0 && !failure;
+  };
+  ASSERT_TRUE(WaitUntil(saved, kPatience, kLook)) << "the game was not saved";
 
   kill(game.pid(), SIGTERM);
   int status = 0;

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/window/wait_until.h"
 #include "support/process_info.h"
+#include "support/wait_until.h"
 
 extern char** environ;
 

@@ -17,8 +17,8 @@
 #include "frontends/window/replayed_game.h"
 #include "frontends/window/screen_picture.h"
 #include "frontends/window/virtual_display.h"
-#include "frontends/window/wait_until.h"
 #include "frontends/window/x_client.h"
+#include "support/wait_until.h"
 
 namespace noughts::testing {
 namespace {
