@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <list>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace noughts::testing {
@@ -70,6 +70,10 @@ bool WindowExists(xcb_connection_t* server, uint32_t window) {
   return exists;
 }
 
+// Each window made through the display, and the client side of the
+// connection that made it, while that connection is open.
+using WindowMakers = std::map<uint32_t, int>;
+
 }  // namespace
 
 struct LateSendEventDisplay::Connection {
@@ -81,7 +85,6 @@ struct LateSendEventDisplay::Connection {
   std::string unread;    // from the client, not yet a whole message
   uint32_t heldFor = 0;  // the window the first held SendEvent goes to; 0: none held
   std::deque<std::string> held;
-  std::set<uint32_t> windows;  // made through this connection
 
   uint32_t Number(const std::string& bytes, size_t at, size_t size) const {
     uint32_t value = 0;
@@ -110,22 +113,22 @@ struct LateSendEventDisplay::Connection {
     return unread.size() >= length ? length : 0;
   }
 
-  bool SendsToOthersWindow(const std::string& message,
-                           const std::set<uint32_t>& othersWindows) const {
-    return setUp && static_cast<uint8_t>(message[0]) == kSendEvent &&
-           othersWindows.contains(Number(message, 4, 4));
+  bool SendsToOthersWindow(const std::string& message, const WindowMakers& makers) const {
+    if (!setUp || static_cast<uint8_t>(message[0]) != kSendEvent) return false;
+    auto maker = makers.find(Number(message, 4, 4));
+    return maker != makers.end() && maker->second != client;
   }
 
   // Passes a message on, or holds it: from a SendEvent to a window that
   // another connection made, until that window is gone.
-  void Pass(std::string message, const std::set<uint32_t>& othersWindows) {
+  void Pass(std::string message, WindowMakers& makers) {
     uint8_t opcode = static_cast<uint8_t>(message[0]);
     if (!setUp) {
       bigEndian = message[0] == 'B';
       setUp = true;
     } else if (opcode == kCreateWindow) {
-      windows.insert(Number(message, 4, 4));
-    } else if (heldFor == 0 && SendsToOthersWindow(message, othersWindows)) {
+      makers[Number(message, 4, 4)] = client;
+    } else if (heldFor == 0 && SendsToOthersWindow(message, makers)) {
       heldFor = Number(message, 4, 4);
     }
     if (heldFor != 0) {
@@ -146,12 +149,12 @@ struct LateSendEventDisplay::Connection {
 
   // Once the held event's window is gone, everything held goes on, in order
   // (and a later SendEvent among it may begin a new hold).
-  void ReleaseIfWindowGone(xcb_connection_t* checker, const std::set<uint32_t>& othersWindows) {
+  void ReleaseIfWindowGone(xcb_connection_t* checker, WindowMakers& makers) {
     if (heldFor == 0 || WindowExists(checker, heldFor)) return;
     std::deque<std::string> released;
     released.swap(held);
     heldFor = 0;
-    for (std::string& message : released) Pass(std::move(message), othersWindows);
+    for (std::string& message : released) Pass(std::move(message), makers);
   }
 };
 
@@ -187,6 +190,7 @@ LateSendEventDisplay::~LateSendEventDisplay() {
 void LateSendEventDisplay::Serve() {
   xcb_connection_t* checker = xcb_connect((":" + serverSocket_).c_str(), nullptr);
   std::list<Connection> connections;
+  WindowMakers makers;
   for (;;) {
     std::vector<pollfd> watched{{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
     bool holding = false;
@@ -201,17 +205,13 @@ void LateSendEventDisplay::Serve() {
     for (auto c = connections.begin(); c != connections.end(); at += 2) {
       bool serverGone = false;
       if (watched[at].revents != 0 && !c->ReadClient()) c->clientGone = true;
-      std::set<uint32_t> othersWindows;
-      for (const Connection& other : connections) {
-        if (&other != &*c) othersWindows.insert(other.windows.begin(), other.windows.end());
-      }
       while (size_t length = c->NextMessageLength()) {
         std::string message = c->unread.substr(0, length);
         c->unread.erase(0, length);
-        if (c->SendsToOthersWindow(message, othersWindows)) ++eventsSentToOthersWindows_;
-        c->Pass(std::move(message), othersWindows);
+        if (c->SendsToOthersWindow(message, makers)) ++eventsSentToOthersWindows_;
+        c->Pass(std::move(message), makers);
       }
-      c->ReleaseIfWindowGone(checker, othersWindows);
+      c->ReleaseIfWindowGone(checker, makers);
       if (watched[at + 1].revents != 0) {
         char buffer[65536];
         ssize_t n = read(c->server, buffer, sizeof buffer);
@@ -221,6 +221,8 @@ void LateSendEventDisplay::Serve() {
       if (serverGone || (c->clientGone && c->heldFor == 0)) {
         close(c->client);
         close(c->server);
+        // Its windows went with it.
+        std::erase_if(makers, [&](const auto& made) { return made.second == c->client; });
         c = connections.erase(c);
       } else {
         ++c;
