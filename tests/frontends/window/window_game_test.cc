@@ -134,11 +134,16 @@ class WindowGameTest : public ::testing::Test {
   }
 
   // From the play-speed question: computer against computer at `speed`, every
-  // option off, until the first computer is thinking.
-  void PlayComputersFromSpeedQuestion(std::string_view speed) {
+  // option off.
+  void AnswerForComputers(std::string_view speed) {
     Answer(kSpeedPrompt, speed);
     Answer(kGameTypePrompt, "2\n");
     for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+  }
+
+  // As AnswerForComputers, until the first computer is thinking.
+  void PlayComputersFromSpeedQuestion(std::string_view speed) {
+    AnswerForComputers(speed);
     ASSERT_TRUE(WaitForText("THINKING!")) << ScreenText();
   }
 
@@ -522,9 +527,7 @@ class LateWakeTest : public WindowGameTest {
     ASSERT_NO_FATAL_FAILURE(StartGameOn(late_->name()));
     Answer(kTitlePrompt, "\n");
     Answer(kGameCountPrompt, "1\n");
-    Answer(kSpeedPrompt, "1\n");
-    Answer(kGameTypePrompt, "2\n");
-    for (const char* question : kComputerGameQuestions) Answer(question, "N\n");
+    AnswerForComputers("1\n");
     ASSERT_TRUE(WaitForText("(Q) TO QUIT! ?", kComputerGame)) << ScreenText();
   }
 
