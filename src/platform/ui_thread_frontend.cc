@@ -1,13 +1,9 @@
 #include "platform/ui_thread_frontend.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <stdexcept>
 
 namespace noughts {
 namespace {
@@ -19,15 +15,6 @@ constexpr std::chrono::seconds kCriticalErrorShown{10};
 constexpr size_t kMaxUnseenKeys = 1 << 16;
 
 }  // namespace
-
-UiThreadFrontend::UiThreadFrontend() {
-  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wakeFd_ < 0) throw std::runtime_error("cannot create the event descriptor");
-}
-
-UiThreadFrontend::~UiThreadFrontend() {
-  close(wakeFd_);
-}
 
 ErrorChoice UiThreadFrontend::AskUnhandledError(const std::string& title,
                                                 const std::string& message) {
@@ -63,12 +50,6 @@ UiThreadFrontend::Status UiThreadFrontend::CurrentStatus() const {
   status.gameWaiting = GameWaitsForKeys() || box_.has_value();
   status.programEnded = programEnded_;
   return status;
-}
-
-void UiThreadFrontend::DrainWakes() {
-  uint64_t count;
-  while (read(wakeFd_, &count, sizeof count) == sizeof count) {
-  }
 }
 
 void UiThreadFrontend::ScreenShown(const Status& status, Platform& platform) {
@@ -107,12 +88,6 @@ void UiThreadFrontend::Close(Platform& platform) {
   std::lock_guard lock(mutex_);
   closing_ = true;
   changed_.notify_all();
-}
-
-void UiThreadFrontend::WakeUi() {
-  uint64_t one = 1;
-  // The counter cannot overflow in practice; a failed write only delays a redraw.
-  [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
 void UiThreadFrontend::AnswerBox(Key key) {

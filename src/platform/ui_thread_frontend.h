@@ -14,6 +14,7 @@
 
 #include "platform/key_waiting_frontend.h"
 #include "platform/platform.h"
+#include "platform/wake_descriptor.h"
 
 namespace noughts {
 
@@ -28,8 +29,7 @@ struct ErrorBoxRequest {
 
 class UiThreadFrontend : public KeyWaitingFrontend {
  public:
-  UiThreadFrontend();
-  ~UiThreadFrontend() override;
+  UiThreadFrontend() = default;
   UiThreadFrontend(const UiThreadFrontend&) = delete;
   UiThreadFrontend& operator=(const UiThreadFrontend&) = delete;
 
@@ -50,8 +50,8 @@ class UiThreadFrontend : public KeyWaitingFrontend {
   };
   Status CurrentStatus() const;
   // Readable when the game thread has news for the UI (see DrainWakes).
-  int wakeFd() const { return wakeFd_; }
-  void DrainWakes();
+  int wakeFd() const { return wakes_.fd(); }
+  void DrainWakes() { wakes_.Drain(); }
   // What the UI has just put on the terminal: the game's screen with
   // status.box over it, or (ScreenHidden) nothing of the game, as in a
   // terminal too small for it.
@@ -71,7 +71,7 @@ class UiThreadFrontend : public KeyWaitingFrontend {
  private:
   void GameGoesStill() override { WakeUi(); }  // let the UI show it and go idle
   void DropMoreKeys() override { unseenKeys_.clear(); }
-  void WakeUi();
+  void WakeUi() { wakes_.Wake(); }
   // A box is shown from its request until its answer; the game thread then
   // takes the answer and removes it.
   bool BoxShown() const { return box_.has_value() && !boxAnswer_.has_value(); }
@@ -79,7 +79,7 @@ class UiThreadFrontend : public KeyWaitingFrontend {
   void AnswerBox(Key key);
   void ShowBox(ErrorBoxRequest request);
 
-  int wakeFd_ = -1;
+  WakeDescriptor wakes_;
   bool closing_ = false;
   bool programEnded_ = false;
   bool screenSeen_ = true;

@@ -2,12 +2,10 @@
 
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <stdexcept>
 
 namespace noughts {
@@ -39,14 +37,12 @@ const sigset_t& CloseSignalWatch::CloseSignals() {
 CloseSignalWatch::CloseSignalWatch() {
   pthread_sigmask(SIG_BLOCK, &CloseSignals(), nullptr);
   signalFd_ = signalfd(-1, &CloseSignals(), SFD_CLOEXEC | SFD_NONBLOCK);
-  stopFd_ = eventfd(0, EFD_CLOEXEC);
-  if (signalFd_ < 0 || stopFd_ < 0) throw std::runtime_error("cannot watch for close signals");
+  if (signalFd_ < 0) throw std::runtime_error("cannot watch for close signals");
 }
 
 CloseSignalWatch::~CloseSignalWatch() {
   Stop();
   close(signalFd_);
-  close(stopFd_);
 }
 
 void CloseSignalWatch::Start(Actions actions) {
@@ -57,8 +53,7 @@ void CloseSignalWatch::Start(Actions actions) {
 
 int CloseSignalWatch::Stop() {
   if (thread_.joinable()) {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = write(stopFd_, &one, sizeof one);
+    stop_.Wake();
     thread_.join();
   }
   // Blocked as they are, signals that came after the watch's last look wait
@@ -78,7 +73,7 @@ void CloseSignalWatch::Watch() {
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
-  pollfd fds[] = {{signalFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+  pollfd fds[] = {{signalFd_, POLLIN, 0}, {stop_.fd(), POLLIN, 0}};
   int signal = 0;
   while (signal == 0) {
     if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
@@ -88,9 +83,9 @@ void CloseSignalWatch::Watch() {
   signalTaken_ = signal;
   actions_.close();
   int graceMs = static_cast<int>(kGrace.count());
-  if (Readable(stopFd_, graceMs)) return;
+  if (Readable(stop_.fd(), graceMs)) return;
   // The quick end is for a program that is stuck: a save is let finish.
-  if (actions_.finishWork() && Readable(stopFd_, graceMs)) return;
+  if (actions_.finishWork() && Readable(stop_.fd(), graceMs)) return;
   actions_.endNow(signal);
 }
 

@@ -16,6 +16,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/wake_descriptor.h"
+
 namespace noughts {
 
 class CloseSignalWatch {
@@ -57,7 +59,7 @@ class CloseSignalWatch {
   Actions actions_;
   std::atomic<int> signalTaken_ = 0;
   int signalFd_ = -1;
-  int stopFd_ = -1;
+  WakeDescriptor stop_;
   std::thread thread_;
 };
 

@@ -5,10 +5,10 @@
 #if defined(NOUGHTS_WINDOW_X11)
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
-#include <cstdint>
+#include <stdexcept>
+
+#include "platform/wake_descriptor.h"
 #endif
 
 namespace noughts {
@@ -37,33 +37,25 @@ class SdlWait : public MainThreadWait {
 // nothing is ever sent to the window.
 class X11Wait : public MainThreadWait {
  public:
-  explicit X11Wait(Display* display)
-      : display_(display), wakes_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-  ~X11Wait() override { close(wakes_); }
+  explicit X11Wait(Display* display) : display_(display) {}
 
-  bool ready() const { return wakes_ >= 0; }
-
-  void Wake() override {
-    uint64_t one = 1;
-    static_cast<void>(write(wakes_, &one, sizeof one));
-  }
+  void Wake() override { wakes_.Wake(); }
 
   bool NextEvent(SDL_Event& event, int milliseconds) override {
     if (SDL_PollEvent(&event) == 1) return true;
     // Xlib may hold events it read while SDL drew, with nothing left on the
     // connection to wake a poll; this flushes, reads and counts them.
     if (XEventsQueued(display_, QueuedAfterFlush) == 0) {
-      pollfd watched[] = {{ConnectionNumber(display_), POLLIN, 0}, {wakes_, POLLIN, 0}};
+      pollfd watched[] = {{ConnectionNumber(display_), POLLIN, 0}, {wakes_.fd(), POLLIN, 0}};
       poll(watched, 2, milliseconds);
-      uint64_t count = 0;
-      static_cast<void>(read(wakes_, &count, sizeof count));
+      wakes_.Drain();
     }
     return SDL_PollEvent(&event) == 1;
   }
 
  private:
   Display* display_;
-  int wakes_;
+  WakeDescriptor wakes_;
 };
 #endif
 
@@ -74,8 +66,11 @@ std::unique_ptr<MainThreadWait> MainThreadWait::For([[maybe_unused]] SDL_Window*
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    auto wait = std::make_unique<X11Wait>(info.info.x11.display);
-    if (wait->ready()) return wait;
+    try {
+      return std::make_unique<X11Wait>(info.info.x11.display);
+    } catch (const std::runtime_error&) {
+      // No descriptor to be had: SDL's own wait still serves.
+    }
   }
 #endif
   return std::make_unique<SdlWait>();
